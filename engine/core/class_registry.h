@@ -1,0 +1,194 @@
+#pragma once
+// One table per component class: its scene fields, callable methods and routines.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/value.h"
+
+namespace mw {
+
+/// Reads one scene field value; the scene loader implements it over its file format.
+/// Each read returns false after recording an error that names file, object and field.
+class FieldReader {
+ public:
+  virtual ~FieldReader() = default;
+  virtual bool read(bool& out) = 0;
+  virtual bool read(int& out) = 0;
+  virtual bool read(float& out) = 0;
+  virtual bool read(std::string& out) = 0;
+  virtual bool read(vec2& out) = 0;
+  virtual bool read(vec3& out) = 0;
+  virtual bool read(vec4& out) = 0;  // colours: "#RRGGBB[AA]" or [r, g, b, a]
+  virtual bool readObject(GameObject*& out) = 0;
+  /// A component on the referenced object: `test` picks the kind wanted.
+  virtual bool readComponent(Component*& out, std::string_view wanted,
+                             const std::function<bool(Component&)>& test) = 0;
+  virtual bool isNull() = 0;
+  virtual std::size_t arraySize(bool& ok) = 0;
+  virtual FieldReader& element(std::size_t i) = 0;
+};
+
+struct FieldInfo {
+  std::string name;
+  bool required = false;
+  std::function<bool(Component&, FieldReader&)> set;
+  /// Names the field on reference members so a missing target is logged by name.
+  std::function<void(Component&)> label;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::map<std::string, std::function<void(Component&, const Arg&)>, std::less<>> methods;
+  std::map<std::string, std::function<Routine(Component&, const Arg&)>, std::less<>> routines;
+  const FieldInfo* field(std::string_view n) const;
+};
+
+enum class Field { Optional, Required };
+
+namespace detail {
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+
+template <class V>
+bool readValue(FieldReader& r, V& out) {
+  if constexpr (IsRef<V>::value) {
+    using T = typename IsRef<V>::Target;
+    if (r.isNull()) { out = nullptr; return true; }
+    if constexpr (std::is_same_v<T, GameObject>) {
+      GameObject* g = nullptr;
+      if (!r.readObject(g)) return false;
+      out = g;
+      return true;
+    } else {
+      Component* c = nullptr;
+      if (!r.readComponent(c, T::kClassName, [](Component& x) { return dynamic_cast<T*>(&x) != nullptr; }))
+        return false;
+      out = static_cast<T*>(c);
+      return true;
+    }
+  } else if constexpr (IsVector<V>::value) {
+    bool ok = true;
+    std::size_t n = r.arraySize(ok);
+    if (!ok) return false;
+    out.clear();
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+      if (!readValue(r.element(i), out[i])) return false;
+    return true;
+  } else if constexpr (std::is_enum_v<V>) {
+    int i = 0;
+    if (!r.read(i)) return false;
+    out = static_cast<V>(i);
+    return true;
+  } else {
+    return r.read(out);
+  }
+}
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  /// A scene field bound to member `m`.
+  template <class V>
+  ClassBuilder& field(std::string name, V T::*m, Field kind = Field::Optional) {
+    FieldInfo f;
+    f.name = name;
+    f.required = kind == Field::Required;
+    f.set = [m](Component& c, FieldReader& r) { return detail::readValue(r, static_cast<T&>(c).*m); };
+    if constexpr (detail::IsRef<V>::value)
+      f.label = [m, name](Component& c) { (static_cast<T&>(c).*m).setField(name); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A method callable by name (buttons, sliders, messages): no argument.
+  ClassBuilder& method(std::string name, void (T::*fn)()) {
+    info_.methods[std::move(name)] = [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(int)) {
+    info_.methods[std::move(name)] = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(argInt(a)); };
+    return *this;
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(float)) {
+    info_.methods[std::move(name)] = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(argFloat(a)); };
+    return *this;
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(bool)) {
+    info_.methods[std::move(name)] = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(argBool(a)); };
+    return *this;
+  }
+  ClassBuilder& method(std::string name, void (T::*fn)(std::string)) {
+    info_.methods[std::move(name)] = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(argString(a)); };
+    return *this;
+  }
+  /// A routine startable by name.
+  ClassBuilder& routine(std::string name, Routine (T::*fn)()) {
+    info_.routines[std::move(name)] = [fn](Component& c, const Arg&) { return (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  ClassBuilder& routine(std::string name, Routine (T::*fn)(int)) {
+    info_.routines[std::move(name)] = [fn](Component& c, const Arg& a) { return (static_cast<T&>(c).*fn)(argInt(a)); };
+    return *this;
+  }
+  ClassBuilder& routine(std::string name, Routine (T::*fn)(float)) {
+    info_.routines[std::move(name)] = [fn](Component& c, const Arg& a) { return (static_cast<T&>(c).*fn)(argFloat(a)); };
+    return *this;
+  }
+  ClassBuilder& routine(std::string name, Routine (T::*fn)(std::string)) {
+    info_.routines[std::move(name)] = [fn](Component& c, const Arg& a) { return (static_cast<T&>(c).*fn)(argString(a)); };
+    return *this;
+  }
+  /// A routine under `name` made by `make` (one routine registered under many names).
+  ClassBuilder& routine(std::string name, std::function<Routine(T&)> make) {
+    info_.routines[std::move(name)] = [make](Component& c, const Arg&) { return make(static_cast<T&>(c)); };
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+/// Every component class the scenes may name. Classes declare `static void describe(ClassBuilder<T>&)`.
+class ClassRegistry {
+ public:
+  static ClassRegistry& instance();
+
+  template <class T>
+  void add() {
+    ClassInfo& info = classes_[std::string(T::kClassName)];
+    info = ClassInfo{};
+    info.name = std::string(T::kClassName);
+    info.create = [] { return std::make_shared<T>(); };
+    ClassBuilder<T> b(info);
+    T::describe(b);
+  }
+  const ClassInfo* find(std::string_view name) const;
+  /// Makes a component of the named class with its reference fields labelled; nullptr if unknown.
+  std::shared_ptr<Component> create(std::string_view name) const;
+  /// Attaches class info to a component made in code.
+  void bind(Component& c) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, ClassInfo, std::less<>> classes_;
+};
+
+/// Calls `method` by name on every component of `target` that declares it (a routine name
+/// starts the routine). Inactive or destroyed targets and unknown names are ignored.
+void sendMessage(GameObject* target, std::string_view method, const Arg& arg = {});
+
+}  // namespace mw

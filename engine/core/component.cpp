@@ -1,0 +1,39 @@
+#include "engine/core/component.h"
+
+#include "engine/core/class_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace mw {
+
+void Component::setEnabled(bool on) {
+  if (on == enabled_ || destroyed_) return;
+  enabled_ = on;
+  if (object_) world().componentEnabledChanged(*this, on);
+}
+
+RoutineId Component::startRoutine(Routine routine, std::string_view name) {
+  return world().startRoutine(*this, std::move(routine), name);
+}
+
+RoutineId Component::startRoutine(std::string_view name, const Arg& arg) {
+  if (!info_) return 0;
+  auto it = info_->routines.find(name);
+  if (it == info_->routines.end()) {
+    log(std::string(className()) + ": no routine named " + std::string(name));
+    return 0;
+  }
+  if (!object_->activeInHierarchy()) {
+    log("Routine '" + std::string(name) + "' couldn't be started because the game object '" + object_->name +
+        "' is inactive!");
+    return 0;
+  }
+  RoutineId id = 0;
+  world().guarded(*this, name, [&] { id = startRoutine(it->second(*this, arg), name); });
+  return id;
+}
+
+void Component::stopRoutine(RoutineId id) { world().stopRoutine(id); }
+void Component::stopAllRoutines() { world().stopRoutinesOf(*this); }
+
+}  // namespace mw

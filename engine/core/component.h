@@ -1,0 +1,91 @@
+#pragma once
+// Components and behaviours, with the lifecycle the engine calls.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/value.h"
+
+namespace mw {
+
+class Collider;
+struct Collision;
+struct ControllerColliderHit;
+struct ClassInfo;
+
+/// Declares a class's registry name; every component class puts this first.
+#define MW_CLASS(Name)                                                     \
+ public:                                                                   \
+  static constexpr std::string_view kClassName = #Name;                    \
+  std::string_view className() const override { return kClassName; }       \
+                                                                           \
+ private:
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  virtual ~Component() = default;
+  virtual std::string_view className() const = 0;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  World& world() const { return object_->world(); }
+
+  bool enabled() const { return enabled_; }
+  /// Enabling on an active object calls onEnable (and later the creation call).
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+  bool isDestroyed() const { return destroyed_; }
+  std::shared_ptr<Component> sharedFromThis() { return shared_from_this(); }
+  const ClassInfo* classInfo() const { return info_; }
+
+  // Lifecycle, in the order the engine makes the calls.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onGUI() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // Contacts, delivered by physics and particles.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collision&) {}
+  virtual void onCollisionExit(Collision&) {}
+  virtual void onParticleCollision(GameObject&) {}
+  virtual void onControllerColliderHit(ControllerColliderHit&) {}
+
+  /// True for game behaviours (frame calls are only made to these and to engine parts that ask).
+  virtual bool wantsFrameCalls() const { return true; }
+
+  // Timed routines owned by this component.
+  RoutineId startRoutine(Routine routine, std::string_view name = "routine");
+  /// Starts the routine registered under `name` (a second start runs a second one).
+  RoutineId startRoutine(std::string_view name, const Arg& arg = {});
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class ClassRegistry;
+  GameObject* object_ = nullptr;
+  const ClassInfo* info_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;
+  bool destroyed_ = false;
+};
+
+/// A game behaviour: a component the level designer attaches and fills in.
+using Behaviour = Component;
+
+template <class T>
+using CompRef = Ref<T>;
+
+}  // namespace mw

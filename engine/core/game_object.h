@@ -1,0 +1,115 @@
+#pragma once
+// Scene objects: name, tag, layer, activation, hierarchy, components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace mw {
+
+class Component;
+class World;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  World& world() const { return world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  /// Activation calls enable/disable on the subtree's components; deactivation stops routines.
+  void setActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  /// Re-parents; with `worldPositionStays` the world pose is kept.
+  void setParent(GameObject* parent, bool worldPositionStays = true);
+  std::size_t childCount() const { return children_.size(); }
+  /// Child `i`, or nullptr when out of range.
+  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  /// Direct or nested child by path "a/b" (any activation).
+  GameObject* findChild(std::string_view path) const;
+  /// Slash-separated path from the scene root.
+  std::string path() const;
+
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  /// Attaches a component made elsewhere (the class registry, the scene loader).
+  Component* attach(std::shared_ptr<Component> component);
+
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* ch : children_)
+      if (auto* t = ch->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  /// First component whose class is named `className`.
+  Component* getComponent(std::string_view className) const;
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  /// Objects marked so survive scene loads (with their subtree).
+  void dontDestroyOnLoad() { survivesLoad_ = true; }
+  bool survivesLoad() const { return survivesLoad_; }
+
+  bool isDestroyed() const { return destroyed_; }
+  bool isDestroyPending() const { return destroyPending_; }
+  std::shared_ptr<GameObject> sharedFromThis() { return shared_from_this(); }
+
+  /// Creation order; the engine calls behaviours in this order.
+  unsigned long long order() const { return order_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  static bool isGone(const Component& c);
+  void propagateActive(bool wasActive);
+
+  World& world_;
+  Transform transform_;
+  bool activeSelf_ = true;
+  bool survivesLoad_ = false;
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+  bool awoken_ = false;
+  unsigned long long order_ = 0;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+using ObjectRef = Ref<GameObject>;
+
+}  // namespace mw

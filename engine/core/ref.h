@@ -1,0 +1,64 @@
+#pragma once
+// References to objects and components that know when their target is gone.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace mw {
+
+/// Thrown when an empty or destroyed reference is used; the engine catches it at the
+/// boundary of each callback and routine step and logs the field it names.
+class MissingReference : public std::runtime_error {
+ public:
+  explicit MissingReference(std::string field)
+      : std::runtime_error("missing reference '" + field + "'"), field_(std::move(field)) {}
+  const std::string& field() const { return field_; }
+
+ private:
+  std::string field_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(const char* field) : field_(field) {}
+  Ref(std::nullptr_t) {}
+  Ref(const std::shared_ptr<T>& target) : target_(target) {}
+  template <class U>
+  Ref(const Ref<U>& other) : target_(other.weak()), field_(other.field()) {}
+  Ref(T* target) { *this = target; }
+
+  Ref& operator=(T* target) {
+    if (target) target_ = std::static_pointer_cast<T>(target->sharedFromThis());
+    else target_.reset();
+    return *this;
+  }
+  Ref& operator=(std::nullptr_t) { target_.reset(); return *this; }
+
+  /// The target, or nullptr when empty or destroyed.
+  T* get() const {
+    if (auto p = target_.lock(); p && !p->isDestroyed()) return p.get();
+    return nullptr;
+  }
+  /// The target; throws MissingReference naming the field when there is none.
+  T* operator->() const { return require(); }
+  T& operator*() const { return *require(); }
+  T* require() const {
+    if (T* t = get()) return t;
+    throw MissingReference(field_.empty() ? std::string("(unnamed)") : field_);
+  }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* o) const { return get() == o; }
+
+  const std::string& field() const { return field_; }
+  void setField(std::string field) { field_ = std::move(field); }
+  const std::weak_ptr<T>& weak() const { return target_; }
+
+ private:
+  std::weak_ptr<T> target_;
+  std::string field_;
+};
+
+}  // namespace mw

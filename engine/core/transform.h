@@ -1,0 +1,63 @@
+#pragma once
+// Position, rotation and scale of one object, local to its parent.
+#include "engine/core/math.h"
+
+namespace mw {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+
+  vec3 localPosition() const { return localPosition_; }
+  quat localRotation() const { return localRotation_; }
+  vec3 localScale() const { return localScale_; }
+  vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+  void setLocalPosition(vec3 p);
+  void setLocalRotation(quat q);
+  void setLocalEulerAngles(vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
+  void setLocalScale(vec3 s);
+
+  vec3 position() const;
+  quat rotation() const;
+  vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+  /// Scale along each axis in world terms (ignores skew).
+  vec3 lossyScale() const;
+  void setPosition(vec3 p);
+  void setRotation(quat q);
+  void setEulerAngles(vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+
+  vec3 forward() const { return rotation() * kForward; }
+  vec3 up() const { return rotation() * kUp; }
+  vec3 right() const { return rotation() * kRight; }
+
+  void translate(vec3 delta, Space space = Space::Self);
+  void rotate(vec3 eulerDegrees, Space space = Space::Self);
+  void lookAt(vec3 worldTarget, vec3 up = kUp);
+
+  /// Local-to-world matrix (columns: right, up, forward scaled, then position).
+  glm::mat4 localToWorld() const;
+  vec3 transformPoint(vec3 local) const { return vec3(localToWorld() * vec4(local, 1)); }
+  vec3 inverseTransformPoint(vec3 world) const;
+  vec3 transformDirection(vec3 local) const { return rotation() * local; }
+
+  /// Bumped on every change of this or a parent's pose (physics syncs on it).
+  unsigned long long version() const;
+
+ private:
+  friend class GameObject;
+  void touched();
+
+  GameObject& owner_;
+  vec3 localPosition_{0, 0, 0};
+  quat localRotation_{1, 0, 0, 0};
+  vec3 localScale_{1, 1, 1};
+  unsigned long long version_ = 0;
+};
+
+}  // namespace mw

@@ -1,0 +1,172 @@
+#pragma once
+// The world: objects, the frame order, routines, tweens, time, settings, scenes.
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/game_time.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
+#include "engine/core/tween.h"
+#include "engine/core/value.h"
+
+namespace mw {
+
+class Component;
+
+/// An engine facility that takes part in the frame (input, physics, UI, render, audio).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void beginFrame(World&) {}
+  virtual void fixedStep(World&, float) {}
+  virtual void uiPresses(World&) {}
+  virtual void render(World&) {}
+  virtual void beginGui(World&) {}
+  virtual void endGui(World&) {}
+  virtual void endFrame(World&) {}
+  /// Called before the objects of a scene are dropped by a load.
+  virtual void sceneUnloading(World&) {}
+};
+
+enum class Stage { Input, Physics, Update, UiPresses, Routines, Tweens, LateUpdate, Render, Gui, EndOfFrame, Count };
+const char* stageName(Stage s);
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world the behaviours run in (the most recently made one that still lives).
+  static World& current();
+  static bool hasCurrent();
+
+  // ---- objects ----
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);
+  /// Destroys at the end of the frame (with its subtree); nothing or already destroyed: no-op.
+  void destroy(GameObject* object);
+  void destroy(Component* component);
+  /// Active objects only, whole and case-sensitive names.
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  /// "controllers/pause": active objects along the path, from a root.
+  GameObject* findPath(std::string_view path) const;
+  /// Any object by path, active or not (scene loading, tests).
+  GameObject* findPathAny(std::string_view path) const;
+  std::vector<GameObject*> roots() const;
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+
+  /// While loading, load and enable calls wait until `endLoad` (fields are filled first).
+  void beginLoad();
+  void endLoad();
+  bool loading() const { return loadDepth_ > 0; }
+
+  // ---- the frame ----
+  /// Runs one frame of `dt` real seconds. The one place that owns the frame order.
+  void step(float dt);
+  const GameTime& time() const { return time_; }
+  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  float stageMilliseconds(Stage s) const { return stageMs_[static_cast<std::size_t>(s)]; }
+
+  // ---- systems ----
+  template <class T>
+  T* system() const {
+    auto it = systemsByType_.find(std::type_index(typeid(T)));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T, class... Args>
+  T* addSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = s.get();
+    systemsByType_[std::type_index(typeid(T))] = raw;
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  /// Registers an existing system under an interface type too.
+  template <class I>
+  void exposeAs(I* system) { systemsByType_[std::type_index(typeid(I))] = system; }
+
+  SettingsStore& settings() { return settings_; }
+  SceneManager& scenes() { return scenes_; }
+
+  // ---- routines and tweens (used through Component and tween.h) ----
+  RoutineId startRoutine(Component& owner, Routine routine, std::string_view name);
+  void stopRoutine(RoutineId id);
+  void stopRoutinesOf(const Component& owner);
+  void stopRoutinesOf(const GameObject& object);
+  std::size_t runningRoutines() const;
+  TweenId startTween(GameObject& object, TweenSpec spec);
+  void stopTweens(const GameObject& object);
+  std::size_t runningTweens() const { return tweens_.size(); }
+
+  /// Runs `fn` as callback `method` of `c`: a missing reference (or other error) is logged
+  /// with class, method and field, and the rest of the call is skipped.
+  template <class F>
+  void guarded(Component& c, std::string_view method, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      reportError(c, method, e);
+    }
+  }
+  void reportError(const Component& c, std::string_view method, const std::exception& e) const;
+
+  /// Unloads the scene's objects (survivors stay) before a scene load.
+  void unloadScene();
+
+  // internal: lifecycle hooks from GameObject / Component
+  void objectActivated(GameObject& o);
+  void objectDeactivated(GameObject& o);
+  void componentAttached(Component& c);
+  void componentEnabledChanged(Component& c, bool on);
+
+ private:
+  struct RunningRoutine;
+  struct RunningTween;
+  void runStarts();
+  void runRoutines();
+  void runTweens(float dt);
+  void endOfFrame();
+  void destroyNow(GameObject* o);
+  void callAwakeAndEnable(GameObject& o);
+  template <class F>
+  void forEachFrameComponent(std::string_view method, F&& fn);
+
+  GameTime time_;
+  double fixedAccumulator_ = 0;
+  std::chrono::steady_clock::time_point realStart_;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<std::unique_ptr<RunningTween>> tweens_;
+  RoutineId nextRoutine_ = 1;
+  TweenId nextTween_ = 1;
+  unsigned long long nextOrder_ = 1;
+  int loadDepth_ = 0;
+  std::vector<GameObject*> loadedWhileLoading_;
+  SettingsStore settings_;
+  SceneManager scenes_;
+  std::array<float, static_cast<std::size_t>(Stage::Count)> stageMs_{};
+  World* previous_ = nullptr;
+};
+
+/// Shorthands for behaviours.
+inline World& world() { return World::current(); }
+inline const GameTime& gameTime() { return World::current().time(); }
+inline SettingsStore& settings() { return World::current().settings(); }
+
+}  // namespace mw
