@@ -30,6 +30,10 @@ class FieldReader {
   /// A component on the referenced object: `test` picks the kind wanted.
   virtual bool readComponent(Component*& out, std::string_view wanted,
                              const std::function<bool(Component&)>& test) = 0;
+  /// The field's value as JSON text, for components that parse structured data themselves.
+  virtual bool readRaw(std::string& json) = 0;
+  /// Records an error about this field (for custom fields) and returns false.
+  virtual bool fail(std::string_view reason) = 0;
   virtual bool isNull() = 0;
   virtual std::size_t arraySize(bool& ok) = 0;
   virtual FieldReader& element(std::size_t i) = 0;
@@ -111,6 +115,16 @@ class ClassBuilder {
     f.set = [m](Component& c, FieldReader& r) { return detail::readValue(r, static_cast<T&>(c).*m); };
     if constexpr (detail::IsRef<V>::value)
       f.label = [m, name](Component& c) { (static_cast<T&>(c).*m).setField(name); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A scene field read by `read` (structured data such as animation clips).
+  ClassBuilder& customField(std::string name, std::function<bool(T&, FieldReader&)> read,
+                            Field kind = Field::Optional) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.required = kind == Field::Required;
+    f.set = [read](Component& c, FieldReader& r) { return read(static_cast<T&>(c), r); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

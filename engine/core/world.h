@@ -98,6 +98,13 @@ class World {
   void exposeAs(I* system) { systemsByType_[std::type_index(typeid(I))] = system; }
 
   SettingsStore& settings() { return settings_; }
+  /// Screen size in pixels (the window, or 800 x 480 headless).
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void setScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+  /// 7 desktop (mouse and keyboard paths), 11 Android (touch paths).
+  int platform() const { return platform_; }
+  void setPlatform(int p) { platform_ = p; }
   SceneManager& scenes() { return scenes_; }
 
   // ---- routines and tweens (used through Component and tween.h) ----
@@ -160,6 +167,9 @@ class World {
   std::vector<GameObject*> loadedWhileLoading_;
   SettingsStore settings_;
   SceneManager scenes_;
+  int screenWidth_ = 800;
+  int screenHeight_ = 480;
+  int platform_ = 7;
   std::array<float, static_cast<std::size_t>(Stage::Count)> stageMs_{};
   World* previous_ = nullptr;
 };
