@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mw {
+
+/// Registers the car package's follow camera and camera settings.
+void registerCarPackageClasses();
+
+}  // namespace mw
