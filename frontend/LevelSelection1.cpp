@@ -1,0 +1,70 @@
+#include "frontend/LevelSelection1.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
+#include "frontend/AndroidPlugins.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/MenuInput.h"
+
+namespace mw {
+
+int LevelSelection1::levelNum = 0;
+
+void LevelSelection1::describe(ClassBuilder<LevelSelection1>& c) {
+  c.field("levels", &LevelSelection1::levels)
+      .field("levelOpen", &LevelSelection1::levelOpen)
+      .field("backBtn", &LevelSelection1::backBtn)
+      .field("left", &LevelSelection1::left)
+      .field("rite", &LevelSelection1::rite)
+      .field("loading", &LevelSelection1::loading)
+      .field("lockicon", &LevelSelection1::lockicon)
+      .field("bsound", &LevelSelection1::bsound)
+      .method("button", &LevelSelection1::button)
+      .method("backbuttton", &LevelSelection1::backbuttton);
+}
+
+void LevelSelection1::awake() {
+  levelOpen = normaliseLevelOpen();
+  log("levelOPn..... = " + std::to_string(levelOpen));
+}
+
+void LevelSelection1::start() {
+  // A menu left from a paused level would otherwise stay frozen.
+  world().setTimeScale(1);
+  createExitDialog();
+}
+
+void LevelSelection1::update() {
+  if (backKeyReleased()) world().scenes().loadScene(world().scenes().activeIndex() - 2);
+
+  const std::size_t open = std::min(levels.size(), static_cast<std::size_t>(std::max(levelOpen, 0)));
+  for (std::size_t i = 0; i < open; ++i) {
+    GameObject& entry = *levels[i];
+    if (auto* b = entry.getComponent<Button>()) b->setEnabled(true);
+    lockicon = entry.child(0);
+    lockicon->setActive(false);
+  }
+
+  Ray ray;
+  check = castPointerRay(ray, hit);
+  if (check && pointerPressed()) playClick(gameObject(), bsound);
+}
+
+void LevelSelection1::button(int num) {
+  levelNum = num;
+  // A number with no level scene would leave the loading screen up for ever.
+  const std::string scene = "level" + std::to_string(num);
+  if (!world().scenes().exists(scene)) {
+    log("Level button " + std::to_string(num) + ": no scene named " + scene + " in the build list");
+    return;
+  }
+  loading->setActive(true);
+  if (auto* image = levels.empty() ? nullptr : levels[0]->getComponent<Image>()) image->setEnabled(false);
+}
+
+void LevelSelection1::backbuttton() { world().scenes().loadScene(world().scenes().activeIndex() - 1); }
+
+}  // namespace mw

@@ -1,0 +1,40 @@
+#pragma once
+// The level-selection screen with on-screen level buttons and a background loader.
+#include <string>
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "engine/physics/physics.h"
+
+namespace mw {
+
+class LevelSelection1 : public Behaviour {
+  MW_CLASS(LevelSelection1)
+ public:
+  static void describe(ClassBuilder<LevelSelection1>& c);
+
+  /// The level chosen by the last `button` call; the loading bar reads it.
+  static int levelNum;
+
+  std::vector<Ref<GameObject>> levels;  // the fifteen buttons; child 0 of each is its lock icon
+  int levelOpen = 0;
+  Ref<GameObject> backBtn{"backBtn"};
+  Ref<GameObject> left{"left"};
+  Ref<GameObject> rite{"rite"};
+  Ref<GameObject> loading{"loading"};
+  Ref<GameObject> lockicon{"lockicon"};
+  std::string bsound;
+  RaycastHit hit;
+  bool check = false;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  /// Bound to each level button with its level number.
+  void button(int num);
+  /// Bound to the back button: the vehicle shop.
+  void backbuttton();
+};
+
+}  // namespace mw

@@ -1,0 +1,32 @@
+#include "frontend/MenuInput.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
+
+namespace mw {
+
+bool castPointerRay(const Ref<Camera>& camera, Ray& ray, RaycastHit& hit) {
+  ray = camera->screenPointToRay(Input::get().mousePosition());
+  hit = RaycastHit{};
+  return Physics::raycast(ray.origin, ray.direction, hit);
+}
+
+bool castPointerRay(Ray& ray, RaycastHit& hit) {
+  Ref<Camera> main(Camera::main());
+  main.setField("main camera");
+  return castPointerRay(main, ray, hit);
+}
+
+bool pointerPressed() { return Input::get().mouseButtonDown(0); }
+
+bool backKeyReleased() {
+  return Input::get().keyUp(Key::Escape) && world().platform() == kPlatformAndroid;
+}
+
+void playClick(GameObject& object, const std::string& clip) {
+  auto* source = object.getComponent<AudioSource>();
+  if (!source) throw MissingReference("audio source");
+  source->playOneShot(clip);
+}
+
+}  // namespace mw

@@ -1,0 +1,27 @@
+#include "frontend/classes.h"
+
+#include "engine/core/class_registry.h"
+#include "frontend/AdNetwork.h"
+#include "frontend/BgSoundScript.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/LevelSelection1.h"
+#include "frontend/MultiResObject.h"
+#include "frontend/Mybutton.h"
+#include "frontend/excavatorselectionscript.h"
+#include "frontend/loadingbar.h"
+
+namespace mw {
+
+void registerFrontendClasses() {
+  ClassRegistry& r = ClassRegistry::instance();
+  r.add<BgSoundScript>();
+  r.add<Mybutton>();
+  r.add<MultiResObject>();
+  r.add<LevelSelection>();
+  r.add<LevelSelection1>();
+  r.add<loadingbar>();
+  r.add<excavatorselectionscript>();
+  r.add<AdNetwork>();
+}
+
+}  // namespace mw

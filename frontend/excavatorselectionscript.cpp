@@ -1,0 +1,86 @@
+#include "frontend/excavatorselectionscript.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "frontend/GameManager.h"
+#include "frontend/MenuInput.h"
+
+namespace mw {
+
+bool excavatorselectionscript::sel = false;
+int excavatorselectionscript::bus = 1;
+
+void excavatorselectionscript::describe(ClassBuilder<excavatorselectionscript>& c) {
+  c.field("exnumber", &excavatorselectionscript::exnumber)
+      .field("textLocked", &excavatorselectionscript::textLocked)
+      .field("prizeObj", &excavatorselectionscript::prizeObj)
+      .field("prices", &excavatorselectionscript::prices)
+      .field("totalSCore", &excavatorselectionscript::totalSCore)
+      .field("yellow", &excavatorselectionscript::yellow)
+      .field("red", &excavatorselectionscript::red)
+      .field("three", &excavatorselectionscript::three)
+      .field("four", &excavatorselectionscript::four)
+      .field("left", &excavatorselectionscript::left)
+      .field("right", &excavatorselectionscript::right);
+}
+
+void excavatorselectionscript::start() {
+  // A menu left from a paused level would otherwise stay frozen.
+  world().setTimeScale(1);
+  bus = 1;
+  sel = false;
+  exnumber = 1;
+  totalSCore->text = "Total Score: " + std::to_string(settings().getInt(SettingsKeys::myCash)) + " $";
+}
+
+void excavatorselectionscript::update() {
+  SceneManager& scenes = world().scenes();
+  if (backKeyReleased()) scenes.loadScene(scenes.activeIndex() - 1);
+
+  const int cash = settings().getInt(SettingsKeys::myCash);
+  if ((exnumber == 2 && cash >= kSecondExcavatorPrice) || exnumber == 1) {
+    textLocked->setActive(false);
+    sel = true;
+    prizeObj->setActive(false);
+  } else if (exnumber == 2) {
+    textLocked->setActive(true);
+    prices->text = "Price: 2500 $";
+    prizeObj->setActive(true);
+    sel = false;
+  }
+
+  settings().setInt(SettingsKeys::choice, 1);
+  log("update");
+
+  if (exnumber == 1) {
+    yellow->setActive(true);
+    three->setActive(false);
+    four->setActive(false);
+    red->setActive(false);
+    bus = 1;
+    log("left click" + std::to_string(bus) + "xx");
+    prices->text = " ";
+  } else if (exnumber == 2) {
+    yellow->setActive(false);
+    bus = 2;
+    three->setActive(false);
+    four->setActive(false);
+    red->setActive(true);
+    log("left click" + std::to_string(bus) + "yy");
+  }
+
+  if (!castPointerRay(ray, hit) || !pointerPressed()) return;
+  GameObject* pressed = hit.gameObject();
+  log(pressed->name);
+  if (pressed == left.get()) {
+    log("left click" + std::to_string(bus));
+    if (exnumber <= 1) exnumber += 1;
+  }
+  if (pressed == right.get() && exnumber >= 2) {
+    log("rite click" + std::to_string(bus));
+    exnumber -= 1;
+  }
+  if (pressed->name == "select" && sel) scenes.loadScene(scenes.activeIndex() + 1);
+}
+
+}  // namespace mw
