@@ -52,7 +52,8 @@ struct ClassInfo {
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&, const Arg&)>, std::less<>> methods;
-  std::map<std::string, std::function<Routine(Component&, const Arg&)>, std::less<>> routines;
+  using RoutineMaker = std::function<Routine(Component&, const Arg&)>;
+  std::map<std::string, RoutineMaker, std::less<>> routines;
   const FieldInfo* field(std::string_view n) const;
 };
 
@@ -149,6 +150,10 @@ class ClassBuilder {
     info_.methods[std::move(name)] = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(argString(a)); };
     return *this;
   }
+  ClassBuilder& method(std::string name, void (T::*fn)(const std::string&)) {
+    info_.methods[std::move(name)] = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(argString(a)); };
+    return *this;
+  }
   /// A routine startable by name.
   ClassBuilder& routine(std::string name, Routine (T::*fn)()) {
     info_.routines[std::move(name)] = [fn](Component& c, const Arg&) { return (static_cast<T&>(c).*fn)(); };
@@ -162,6 +167,11 @@ class ClassBuilder {
     info_.routines[std::move(name)] = [fn](Component& c, const Arg& a) { return (static_cast<T&>(c).*fn)(argFloat(a)); };
     return *this;
   }
+  ClassBuilder& routine(std::string name, Routine (T::*fn)(bool)) {
+    info_.routines[std::move(name)] = [fn](Component& c, const Arg& a) { return (static_cast<T&>(c).*fn)(argBool(a)); };
+    return *this;
+  }
+  // By value only: a routine outlives the call that started it, so a reference argument would dangle.
   ClassBuilder& routine(std::string name, Routine (T::*fn)(std::string)) {
     info_.routines[std::move(name)] = [fn](Component& c, const Arg& a) { return (static_cast<T&>(c).*fn)(argString(a)); };
     return *this;

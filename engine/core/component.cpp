@@ -17,19 +17,20 @@ RoutineId Component::startRoutine(Routine routine, std::string_view name) {
 }
 
 RoutineId Component::startRoutine(std::string_view name, const Arg& arg) {
-  if (!info_) return 0;
-  auto it = info_->routines.find(name);
-  if (it == info_->routines.end()) {
+  const ClassInfo::RoutineMaker* make = nullptr;
+  if (info_)
+    if (auto it = info_->routines.find(name); it != info_->routines.end()) make = &it->second;
+  if (!make) {
     log(std::string(className()) + ": no routine named " + std::string(name));
     return 0;
   }
-  if (!object_->activeInHierarchy()) {
-    log("Routine '" + std::string(name) + "' couldn't be started because the game object '" + object_->name +
-        "' is inactive!");
+  if (!object_ || !object_->activeInHierarchy()) {
+    log("Routine " + std::string(name) + " not started: object '" + (object_ ? object_->path() : std::string("?")) +
+        "' is inactive");
     return 0;
   }
   RoutineId id = 0;
-  world().guarded(*this, name, [&] { id = startRoutine(it->second(*this, arg), name); });
+  world().guarded(*this, name, [&] { id = startRoutine((*make)(*this, arg), name); });
   return id;
 }
 

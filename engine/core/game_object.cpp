@@ -60,17 +60,26 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
 }
 
 GameObject* GameObject::findChild(std::string_view path) const {
-  const GameObject* at = this;
-  while (!path.empty() && at) {
-    std::size_t slash = path.find('/');
-    std::string_view part = path.substr(0, slash);
-    const GameObject* next = nullptr;
-    for (GameObject* c : at->children_)
-      if (!c->destroyed_ && c->name == part) { next = c; break; }
-    at = next;
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  }
-  return const_cast<GameObject*>(at);
+  if (path.empty()) return const_cast<GameObject*>(this);
+  std::size_t slash = path.find('/');
+  std::string_view part = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  // Siblings may share a name; the first one that has the rest of the path wins.
+  for (GameObject* c : children_)
+    if (!c->destroyed_ && c->name == part)
+      if (GameObject* found = c->findChild(rest)) return found;
+  return nullptr;
+}
+
+GameObject& GameObject::requireChild(std::size_t i) const {
+  if (i < children_.size() && !children_[i]->destroyed_) return *children_[i];
+  throw MissingReference("child " + std::to_string(i) + " of " + path());
+}
+
+std::size_t GameObject::siblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<std::size_t>(it - parent_->children_.begin());
 }
 
 std::string GameObject::path() const {

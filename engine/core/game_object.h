@@ -40,7 +40,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::size_t childCount() const { return children_.size(); }
   /// Child `i`, or nullptr when out of range.
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  /// Child `i`; throws MissingReference naming the child when there is none, so a scene
+  /// without it stops the step that needs it instead of crashing.
+  GameObject& requireChild(std::size_t i) const;
   const std::vector<GameObject*>& children() const { return children_; }
+  /// Position among the parent's children (or among the roots: 0).
+  std::size_t siblingIndex() const;
   /// Direct or nested child by path "a/b" (any activation).
   GameObject* findChild(std::string_view path) const;
   /// Slash-separated path from the scene root.
@@ -74,6 +79,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     if (auto* t = getComponent<T>()) return t;
     for (auto* ch : children_)
       if (auto* t = ch->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  /// On this object or, failing that, its nearest ancestor that has one.
+  template <class T>
+  T* getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
   }
   /// First component whose class is named `className`.

@@ -28,6 +28,16 @@ class Ref {
   template <class U>
   Ref(const Ref<U>& other) : target_(other.weak()), field_(other.field()) {}
   Ref(T* target) { *this = target; }
+  /// A reference named `field` for the log, e.g. `Ref<GameObject> arrow(world().find("arrow"), "arrow")`.
+  Ref(T* target, std::string field) : field_(std::move(field)) { *this = target; }
+  Ref(const Ref&) = default;
+  /// Assigning a target keeps this reference's own field name (the log names the field
+  /// that was used, not the one the value came from).
+  Ref& operator=(const Ref& o) {
+    target_ = o.target_;
+    if (field_.empty()) field_ = o.field_;
+    return *this;
+  }
 
   Ref& operator=(T* target) {
     if (target) target_ = std::static_pointer_cast<T>(target->sharedFromThis());

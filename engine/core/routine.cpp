@@ -31,7 +31,9 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace detail {
 void WakeAwaiter::await_suspend(Routine::Handle h) noexcept {
-  const GameTime& t = World::current().time();
+  // The owner's world, not the current one: tests may keep several worlds alive.
+  Component* owner = h.promise().owner;
+  const GameTime& t = owner ? owner->world().time() : World::current().time();
   Wake w = wake;
   w.frame = t.frameCount;
   if (w.kind == Wake::Kind::GameTime) w.at += t.time;
@@ -41,11 +43,12 @@ void WakeAwaiter::await_suspend(Routine::Handle h) noexcept {
 }  // namespace detail
 
 detail::WakeAwaiter wait(float seconds) {
-  if (seconds <= 0) return {Wake{Wake::Kind::NextFrame, 0, 0, {}}};
+  if (!(seconds > 0)) return {Wake{Wake::Kind::NextFrame, 0, 0, {}}};  // 0 (or NaN): the next frame
   return {Wake{Wake::Kind::GameTime, static_cast<double>(seconds), 0, {}}};
 }
 
 detail::WakeAwaiter waitReal(float seconds) {
+  if (!(seconds > 0)) return {Wake{Wake::Kind::NextFrame, 0, 0, {}}};
   return {Wake{Wake::Kind::RealTime, static_cast<double>(seconds), 0, {}}};
 }
 

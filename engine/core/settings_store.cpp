@@ -1,5 +1,6 @@
 #include "engine/core/settings_store.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -22,17 +23,34 @@ std::string formatSettings(const std::map<std::string, int, std::less<>>& values
   return j.dump(2) + "\n";
 }
 
-bool parseSettings(std::string_view text, std::map<std::string, int, std::less<>>& out, std::string& error) {
+namespace {
+// Reads every well-formed entry into `out`; returns the first problem found ("" if none).
+std::string readEntries(std::string_view text, std::map<std::string, int, std::less<>>& out) {
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) { error = "not valid JSON"; return false; }
-  if (!j.is_object()) { error = "not an object of keys"; return false; }
-  std::map<std::string, int, std::less<>> values;
+  if (j.is_discarded()) return "not valid JSON";
+  if (!j.is_object()) return "not an object of keys";
+  std::string problem;
   for (auto& [k, v] : j.items()) {
-    if (!v.is_number_integer()) { error = "value of \"" + k + "\" is not an integer"; return false; }
-    auto i = v.get<long long>();
-    if (i < INT32_MIN || i > INT32_MAX) { error = "value of \"" + k + "\" is out of range"; return false; }
-    values[k] = static_cast<int>(i);
+    std::string bad;
+    if (v.is_number_unsigned()) {
+      if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) bad = "is out of range";
+    } else if (v.is_number_integer()) {
+      auto i = v.get<std::int64_t>();
+      if (i < INT32_MIN || i > INT32_MAX) bad = "is out of range";
+    } else {
+      bad = "is not an integer";
+    }
+    if (bad.empty()) out[k] = static_cast<int>(v.get<std::int64_t>());
+    else if (problem.empty()) problem = "value of \"" + k + "\" " + bad;
   }
+  return problem;
+}
+}  // namespace
+
+bool parseSettings(std::string_view text, std::map<std::string, int, std::less<>>& out, std::string& error) {
+  std::map<std::string, int, std::less<>> values;
+  error = readEntries(text, values);
+  if (!error.empty()) return false;
   out = std::move(values);
   return true;
 }
@@ -62,18 +80,28 @@ void syncPath(const fs::path& p) {
 
 fs::path backupOf(const fs::path& f) { return fs::path(f.string() + ".bak"); }
 
+// "settings.json.corrupt", or ".corrupt.2", ... so an earlier bad file is never replaced.
+fs::path asideName(const fs::path& f) {
+  std::error_code ec;
+  fs::path p(f.string() + ".corrupt");
+  for (int n = 2; fs::exists(p, ec) && n < 1000; ++n) p = fs::path(f.string() + ".corrupt." + std::to_string(n));
+  return p;
+}
+
 }  // namespace
 
 void SettingsStore::openInMemory() {
   values_.clear();
   file_.clear();
   dirty_ = false;
+  writable_ = true;
 }
 
 void SettingsStore::open(const fs::path& file) {
   values_.clear();
   file_ = file;
   dirty_ = false;
+  writable_ = true;
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (!fs::exists(file, ec)) {
@@ -86,17 +114,30 @@ void SettingsStore::open(const fs::path& file) {
     return;
   }
   std::string text, error;
-  if (readFile(file, text) && parseSettings(text, values_, error)) return;
-  if (error.empty()) error = "unreadable";
-  fs::path aside = fs::path(file.string() + ".corrupt");
+  if (!readFile(file, text)) {
+    // Present but unreadable (permissions, a folder): leave it alone and write nothing over it.
+    log("Settings: cannot read " + file.string() + "; running without saving");
+    writable_ = false;
+    return;
+  }
+  if (parseSettings(text, values_, error)) return;
+  fs::path aside = asideName(file);
   fs::rename(file, aside, ec);
-  log("Settings: " + file.string() + " is corrupt (" + error + "); kept aside as " + aside.string());
+  if (ec) {
+    log("Settings: " + file.string() + " is corrupt (" + error + ") and cannot be moved aside (" + ec.message() +
+        "); running without saving");
+    writable_ = false;
+  } else {
+    log("Settings: " + file.string() + " is corrupt (" + error + "); kept aside as " + aside.string());
+  }
   std::string backupText, backupError;
   if (readFile(backupOf(file), backupText) && parseSettings(backupText, values_, backupError)) {
     log("Settings: restored from " + backupOf(file).string());
     dirty_ = true;
   } else {
-    log("Settings: no usable backup; starting with empty settings");
+    readEntries(text, values_);  // what could be read
+    log("Settings: no usable backup; kept " + std::to_string(values_.size()) + " readable values");
+    dirty_ = !values_.empty();
   }
 }
 
@@ -122,10 +163,7 @@ void SettingsStore::deleteKey(std::string_view key) {
 }
 
 void SettingsStore::flush() {
-  if (!dirty_ || file_.empty()) {
-    dirty_ = dirty_ && !file_.empty();
-    return;
-  }
+  if (!dirty_ || file_.empty() || !writable_) return;
   fs::path tmp = fs::path(file_.string() + ".tmp");
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -136,7 +174,11 @@ void SettingsStore::flush() {
   }
   syncPath(tmp);
   std::error_code ec;
-  if (fs::exists(file_, ec)) fs::copy_file(file_, backupOf(file_), fs::copy_options::overwrite_existing, ec);
+  // The current file is good (it was read or written by us): it becomes the backup.
+  if (fs::exists(file_, ec)) {
+    fs::copy_file(file_, backupOf(file_), fs::copy_options::overwrite_existing, ec);
+    if (!ec) syncPath(backupOf(file_));
+  }
   fs::rename(tmp, file_, ec);
   if (ec) { log("Settings: cannot replace " + file_.string() + ": " + ec.message()); return; }
   syncPath(file_.parent_path());

@@ -23,12 +23,15 @@ class SettingsStore {
   /// Writes the file if anything changed (temp file, flush, rename, backup kept).
   void flush();
   bool dirty() const { return dirty_; }
+  /// False when the file on disk could not be read or set aside (it is then never written).
+  bool writable() const { return writable_; }
   const std::filesystem::path& file() const { return file_; }
 
  private:
   std::map<std::string, int, std::less<>> values_;
   std::filesystem::path file_;
   bool dirty_ = false;
+  bool writable_ = true;
 };
 
 /// Serialises values as the store writes them; parse returns false on any corruption.

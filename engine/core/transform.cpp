@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,7 +26,12 @@ unsigned long long Transform::version() const {
 }
 
 void Transform::setLocalPosition(vec3 p) { localPosition_ = p; touched(); }
-void Transform::setLocalRotation(quat q) { localRotation_ = glm::normalize(q); touched(); }
+void Transform::setLocalRotation(quat q) {
+  float len = glm::length(q);
+  // A zero or broken quaternion would spread NaN through every child.
+  localRotation_ = len > 1e-12f && std::isfinite(len) ? q / len : quat(1, 0, 0, 0);
+  touched();
+}
 void Transform::setLocalScale(vec3 s) { localScale_ = s; touched(); }
 
 glm::mat4 Transform::localToWorld() const {
@@ -41,8 +47,8 @@ vec3 Transform::position() const {
 }
 
 quat Transform::rotation() const {
-  if (Transform* p = parentOf(*this)) return p->rotation() * localRotation_;
-  return localRotation_;
+  if (Transform* p = parentOf(*this)) return canonical(glm::normalize(p->rotation() * localRotation_));
+  return canonical(localRotation_);
 }
 
 vec3 Transform::lossyScale() const {
@@ -50,8 +56,21 @@ vec3 Transform::lossyScale() const {
   return localScale_;
 }
 
+// Undone step by step rather than by a matrix inverse, so a zero scale (objects shrunk
+// away) leaves finite numbers instead of a singular matrix.
 vec3 Transform::inverseTransformPoint(vec3 world) const {
-  return vec3(glm::inverse(localToWorld()) * vec4(world, 1));
+  vec3 v = world;
+  if (Transform* p = parentOf(*this)) v = p->inverseTransformPoint(world);
+  v = glm::inverse(localRotation_) * (v - localPosition_);
+  for (int i = 0; i < 3; ++i) v[i] = localScale_[i] != 0 ? v[i] / localScale_[i] : 0;
+  return v;
+}
+
+vec3 Transform::moveTowards(vec3 current, vec3 target, float maxStep) {
+  vec3 d = target - current;
+  float dist = glm::length(d);
+  if (dist <= maxStep || dist == 0) return target;
+  return current + d / dist * maxStep;
 }
 
 void Transform::setPosition(vec3 p) {

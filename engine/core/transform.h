@@ -15,7 +15,8 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   vec3 localPosition() const { return localPosition_; }
-  quat localRotation() const { return localRotation_; }
+  /// Components read with w >= 0 (the rotation itself is the same either sign).
+  quat localRotation() const { return canonical(localRotation_); }
   vec3 localScale() const { return localScale_; }
   vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
   void setLocalPosition(vec3 p);
@@ -24,6 +25,7 @@ class Transform {
   void setLocalScale(vec3 s);
 
   vec3 position() const;
+  /// World rotation, w >= 0.
   quat rotation() const;
   vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   /// Scale along each axis in world terms (ignores skew).
@@ -45,6 +47,9 @@ class Transform {
   vec3 transformPoint(vec3 local) const { return vec3(localToWorld() * vec4(local, 1)); }
   vec3 inverseTransformPoint(vec3 world) const;
   vec3 transformDirection(vec3 local) const { return rotation() * local; }
+  vec3 inverseTransformDirection(vec3 world) const { return glm::inverse(rotation()) * world; }
+  /// Moves toward `target` by at most `maxStep`, never past it.
+  static vec3 moveTowards(vec3 current, vec3 target, float maxStep);
 
   /// Bumped on every change of this or a parent's pose (physics syncs on it).
   unsigned long long version() const;

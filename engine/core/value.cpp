@@ -1,10 +1,18 @@
 #include "engine/core/value.h"
 
+#include <charconv>
+
 namespace mw {
 
 int argInt(const Arg& a) {
   if (auto* i = std::get_if<int>(&a)) return *i;
-  if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+  if (auto* f = std::get_if<float>(&a)) {
+    // Out-of-range float to int is undefined; clamp instead.
+    if (!(*f == *f)) return 0;
+    if (*f >= 2147483647.0f) return 2147483647;
+    if (*f <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(*f);
+  }
   if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
   if (auto* s = std::get_if<std::string>(&a)) {
     try { return std::stoi(*s); } catch (...) { return 0; }
@@ -31,9 +39,20 @@ bool argBool(const Arg& a) {
 std::string argString(const Arg& a) {
   if (auto* s = std::get_if<std::string>(&a)) return *s;
   if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
-  if (auto* f = std::get_if<float>(&a)) return std::to_string(*f);
+  if (auto* f = std::get_if<float>(&a)) return formatFloat(*f);
   if (auto* b = std::get_if<bool>(&a)) return *b ? "true" : "false";
   return {};
+}
+
+}  // namespace mw
+
+namespace mw {
+
+std::string formatFloat(float f) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, end);
 }
 
 }  // namespace mw

@@ -12,4 +12,8 @@ float argFloat(const Arg& a);
 bool argBool(const Arg& a);
 std::string argString(const Arg& a);
 
+/// The one float-to-text form of the game (log lines, texts): the shortest text that
+/// reads back as the same float ("0.5", "1.2e-05", "3").
+std::string formatFloat(float f);
+
 }  // namespace mw

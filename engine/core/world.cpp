@@ -10,7 +10,10 @@
 namespace mw {
 namespace {
 World* gCurrent = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Waits compare sums of float frame times against float durations; this absorbs rounding.
+constexpr double kTimeEpsilon = 1e-6;
+// Creation calls that enable further behaviours are followed up in the same frame, a few rounds deep.
+constexpr int kMaxStartRounds = 8;
 constexpr int kMaxFixedStepsPerFrame = 10;
 
 float easeValue(Ease e, float t) {
@@ -44,6 +47,7 @@ struct World::RunningRoutine {
 
 struct World::RunningTween {
   TweenId id = 0;
+  long long startFrame = 0;  // a tween first advances in the frame after it was started
   std::weak_ptr<GameObject> object;
   TweenSpec spec;
   vec3 from{0};
@@ -62,12 +66,19 @@ World::~World() {
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
+  tweens_.clear();
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
+  // Components let go of their facility resources (bodies, sources) while the systems
+  // that own those still exist.
+  for (auto& sys : systems_) sys->sceneUnloading(*this);
+  for (GameObject* r : roots()) destroyNow(r);
   for (auto& o : objects_) {
     o->destroyed_ = true;
     for (auto& c : o->components_) c->destroyed_ = true;
   }
-  systems_.clear();
   objects_.clear();
+  systems_.clear();
   if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -82,19 +93,19 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
   GameObject* raw = o.get();
   objects_.push_back(std::move(o));
   if (parent) raw->setParent(parent, false);
-  if (loading()) loadedWhileLoading_.push_back(raw);
+  if (loading()) loadedWhileLoading_.push_back(raw->weak_from_this());
   return raw;
 }
 
 void World::destroy(GameObject* object) {
   if (!object || object->destroyed_ || object->destroyPending_) return;
   object->destroyPending_ = true;
-  pendingDestroy_.push_back(object);
+  pendingDestroy_.push_back(object->shared_from_this());
 }
 
 void World::destroy(Component* component) {
   if (!component || component->destroyed_) return;
-  pendingComponentDestroy_.push_back(component);
+  pendingComponentDestroy_.push_back(component->shared_from_this());
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -116,26 +127,30 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
+// Walks `rest` below `at`; siblings may share a name, so each candidate is tried in turn.
+static GameObject* findBelow(GameObject* at, std::string_view rest, bool activeOnly) {
+  if (rest.empty()) return at;
+  std::size_t slash = rest.find('/');
+  std::string_view part = rest.substr(0, slash);
+  std::string_view tail = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  for (GameObject* c : at->children()) {
+    if (c->isDestroyed() || c->name != part || (activeOnly && !c->activeSelf())) continue;
+    if (GameObject* found = findBelow(c, tail, activeOnly)) return found;
+  }
+  return nullptr;
+}
+
 static GameObject* findPathImpl(const std::vector<std::shared_ptr<GameObject>>& objects, std::string_view path,
                                 bool activeOnly) {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);  // "/a/b" is the same root path
+  if (path.empty()) return nullptr;
   std::size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (auto& o : objects) {
     if (o->isDestroyed() || o->parent() || o->name != rootName) continue;
     if (activeOnly && !o->activeSelf()) continue;
-    if (slash == std::string_view::npos) return o.get();
-    GameObject* at = o.get();
-    std::string_view rest = path.substr(slash + 1);
-    while (at && !rest.empty()) {
-      std::size_t s = rest.find('/');
-      std::string_view part = rest.substr(0, s);
-      GameObject* next = nullptr;
-      for (GameObject* c : at->children())
-        if (!c->isDestroyed() && c->name == part && (!activeOnly || c->activeSelf())) { next = c; break; }
-      at = next;
-      rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
-    }
-    if (at) return at;
+    if (GameObject* found = findBelow(o.get(), rest, activeOnly)) return found;
   }
   return nullptr;
 }
@@ -155,12 +170,14 @@ std::vector<GameObject*> World::roots() const {
 void World::beginLoad() { ++loadDepth_; }
 
 void World::endLoad() {
-  if (--loadDepth_ > 0) return;
+  if (loadDepth_ == 0 || --loadDepth_ > 0) return;
   auto loaded = std::move(loadedWhileLoading_);
   loadedWhileLoading_.clear();
-  for (GameObject* o : loaded)
-    if (!o->destroyed_ && o->activeInHierarchy()) callAwakeAndEnable(*o);
+  for (auto& weak : loaded)
+    if (auto o = weak.lock(); o && !o->destroyed_ && o->activeInHierarchy()) callAwakeAndEnable(*o);
 }
+
+void World::deferUntilLoaded(GameObject& o) { loadedWhileLoading_.push_back(o.weak_from_this()); }
 
 void World::callAwakeAndEnable(GameObject& o) {
   auto components = o.components_;
@@ -179,7 +196,7 @@ void World::callAwakeAndEnable(GameObject& o) {
 }
 
 void World::objectActivated(GameObject& o) {
-  if (loading()) return;
+  if (loading()) { deferUntilLoaded(o); return; }
   callAwakeAndEnable(o);
 }
 
@@ -194,7 +211,8 @@ void World::objectDeactivated(GameObject& o) {
 }
 
 void World::componentAttached(Component& c) {
-  if (loading() || !c.object_->activeInHierarchy()) return;
+  if (!c.object_->activeInHierarchy()) return;
+  if (loading()) { deferUntilLoaded(*c.object_); return; }
   if (!c.awoken_) {
     c.awoken_ = true;
     guarded(c, "awake", [&] { c.awake(); });
@@ -206,7 +224,9 @@ void World::componentAttached(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c, bool on) {
-  if (loading() || !c.object_->activeInHierarchy() || !c.awoken_) return;
+  if (!c.object_->activeInHierarchy()) return;
+  if (loading() && on) { deferUntilLoaded(*c.object_); return; }
+  if (!c.awoken_) return;
   if (on && !c.enabledCalled_) {
     c.enabledCalled_ = true;
     guarded(c, "onEnable", [&] { c.onEnable(); });
@@ -241,22 +261,39 @@ void World::forEachFrameComponent(std::string_view method, F&& fn) {
   }
 }
 
-void World::runStarts() {
-  std::vector<GameObject*> snapshot;
-  for (auto& o : objects_) snapshot.push_back(o.get());
-  for (GameObject* o : snapshot) {
+std::size_t World::runStarts() {
+  std::size_t made = 0;
+  std::vector<std::shared_ptr<GameObject>> snapshot = objects_;
+  for (auto& o : snapshot) {
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    bool due = false;
+    for (auto& c : o->components_) due = due || (!c->started_ && c->enabled_ && c->awoken_ && !c->destroyed_);
+    if (!due) continue;
     auto comps = o->components_;
     for (auto& c : comps) {
-      if (c->destroyed_ || !c->enabled_ || c->started_ || !c->awoken_) continue;
+      if (c->destroyed_ || !c->enabled_ || c->started_ || !c->awoken_ || !o->activeInHierarchy()) continue;
       c->started_ = true;
+      ++made;
       guarded(*c, "start", [&] { c->start(); });
     }
   }
+  return made;
 }
 
-// Frame order: input, fixed-step physics (with contact calls), creation calls and update,
-// UI presses, timed routines, tweens, late update, render, GUI pass, end of frame.
+// The frame, in this order (the only place that defines it):
+//   input
+//   creation calls due (objects loaded or activated, behaviours first enabled)
+//   fixed-step physics, 0.02 s of game time per step, with contact calls
+//   creation calls due (behaviours enabled by contact calls), then the per-frame calls
+//   UI presses (buttons, sliders), after every per-frame call
+//   timed routines, in start order
+//   tweens, in start order, after the routines (a routine that hides an object at 0.25 s
+//     always beats a 0.3 s tween of it, at any frame rate)
+//   late per-frame calls, render, GUI pass
+//   end of frame: destruction, engine systems, the settings flush, a requested scene load
+// Between behaviours the order is the scene's: objects in creation order, which is depth
+// first, parent before children, for a loaded scene; objects made at run time come after,
+// in creation order; components in their order on the object.
 void World::step(float dt) {
   using Clock = std::chrono::steady_clock;
   auto stageStart = Clock::now();
@@ -276,6 +313,9 @@ void World::step(float dt) {
   for (auto& s : systems_) s->beginFrame(*this);
   endStage(Stage::Input);
 
+  // All creation calls of a loaded scene come before any per-frame or contact call.
+  for (int round = 0; round < kMaxStartRounds && runStarts() > 0; ++round) {}
+
   fixedAccumulator_ += frameDelta;
   for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime && steps < kMaxFixedStepsPerFrame;
        ++steps) {
@@ -288,7 +328,7 @@ void World::step(float dt) {
   time_.deltaTime = frameDelta;
   endStage(Stage::Physics);
 
-  runStarts();
+  for (int round = 0; round < kMaxStartRounds && runStarts() > 0; ++round) {}
   forEachFrameComponent("update", [](Component& c) { c.update(); });
   endStage(Stage::Update);
 
@@ -339,9 +379,12 @@ void World::endOfFrame() {
   while (!pendingComponentDestroy_.empty()) {
     auto list = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
-    for (Component* c : list) {
+    for (auto& c : list) {
       if (c->destroyed_) continue;
-      if (c->enabledCalled_) guarded(*c, "onDisable", [&] { c->onDisable(); });
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        guarded(*c, "onDisable", [&] { c->onDisable(); });
+      }
       if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
       c->destroyed_ = true;
       stopRoutinesOf(*c);
@@ -350,7 +393,7 @@ void World::endOfFrame() {
   while (!pendingDestroy_.empty()) {
     auto list = std::move(pendingDestroy_);
     pendingDestroy_.clear();
-    for (GameObject* o : list) destroyNow(o);
+    for (auto& o : list) destroyNow(o.get());
   }
   for (auto& o : objects_) {
     auto& cs = o->components_;
@@ -364,6 +407,9 @@ void World::endOfFrame() {
 
 void World::unloadScene() {
   for (auto& s : systems_) s->sceneUnloading(*this);
+  // A destroy or load still pending for the old scene has nothing left to act on.
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
   for (GameObject* r : roots())
     if (!r->survivesLoad_) destroyNow(r);
   std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
@@ -376,8 +422,8 @@ RoutineId World::startRoutine(Component& owner, Routine routine, std::string_vie
   Routine::Handle h = routine.release();
   if (!h) return 0;
   if (!owner.object_ || !owner.object_->activeInHierarchy()) {
-    log("Routine '" + std::string(name) + "' couldn't be started because the game object '" +
-        (owner.object_ ? owner.object_->name : std::string("?")) + "' is inactive!");
+    log("Routine " + std::string(name) + " not started: object '" +
+        (owner.object_ ? owner.object_->path() : std::string("?")) + "' is inactive");
     h.destroy();
     return 0;
   }
@@ -447,7 +493,18 @@ void World::runRoutines() {
       case Wake::Kind::GameTime: ready = later && time_.time + kTimeEpsilon >= w.at; break;
       case Wake::Kind::RealTime: ready = later && time_.realtimeSinceStartup + kTimeEpsilon >= w.at; break;
       case Wake::Kind::Until:
-        if (later) guarded(*owner, r->handle.promise().name, [&] { ready = w.until && w.until(); });
+        if (later) {
+          bool failed = true;
+          guarded(*owner, r->handle.promise().name, [&] {
+            ready = w.until && w.until();
+            failed = false;
+          });
+          if (failed) {  // a condition that hits a missing reference ends its routine
+            r->cancelled = true;
+            r->finish();
+            continue;
+          }
+        }
         break;
     }
     if (!ready) continue;
@@ -483,11 +540,34 @@ static void writeProperty(GameObject& o, const TweenSpec& s, vec3 v) {
   }
 }
 
+// The start value and a speed's duration are taken when the tween starts (after its
+// delay, if it has one).
+static void beginTween(GameObject& o, const TweenSpec& s, vec3& from, float& duration) {
+  from = readProperty(o, s);
+  duration = s.duration;
+  if (s.speed > 0) {
+    vec3 d = s.target - from;
+    if (s.property == TweenSpec::Property::Rotation)
+      d = vec3(deltaAngle(from.x, s.target.x), deltaAngle(from.y, s.target.y), deltaAngle(from.z, s.target.z));
+    for (int a = 0; a < 3; ++a)
+      if (!s.axes[a]) d[a] = 0;
+    duration = glm::length(d) / s.speed;
+  }
+  if (!(duration > 0)) duration = 0;  // negative or NaN: at once
+}
+
 TweenId World::startTween(GameObject& object, TweenSpec spec) {
+  if (object.destroyed_) return 0;
   auto t = std::make_unique<RunningTween>();
   t->id = nextTween_++;
+  t->startFrame = time_.frameCount;
   t->object = object.weak_from_this();
   t->spec = std::move(spec);
+  if (!(t->spec.delay > 0)) {
+    t->spec.delay = 0;
+    t->begun = true;
+    beginTween(object, t->spec, t->from, t->duration);
+  }
   TweenId id = t->id;
   tweens_.push_back(std::move(t));
   return id;
@@ -498,6 +578,12 @@ void World::stopTweens(const GameObject& object) {
     if (t->object.lock().get() == &object) t->done = true;
 }
 
+bool World::hasTweens(const GameObject& object) const {
+  for (auto& t : tweens_)
+    if (!t->done && t->object.lock().get() == &object) return true;
+  return false;
+}
+
 void World::runTweens(float dt) {
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -505,21 +591,12 @@ void World::runTweens(float dt) {
     auto obj = tw.object.lock();
     if (!obj || obj->destroyed_) { tw.done = true; continue; }
     if (tw.done || !obj->activeInHierarchy()) continue;  // an inactive object's tween holds
-    tw.elapsed += dt;
+    if (tw.startFrame != time_.frameCount) tw.elapsed += dt;
     if (tw.elapsed < tw.spec.delay) continue;
     const TweenSpec& s = tw.spec;
     if (!tw.begun) {
       tw.begun = true;
-      tw.from = readProperty(*obj, s);
-      tw.duration = s.duration;
-      if (s.speed > 0) {
-        vec3 d = s.target - tw.from;
-        if (s.property == TweenSpec::Property::Rotation)
-          d = vec3(deltaAngle(tw.from.x, s.target.x), deltaAngle(tw.from.y, s.target.y), deltaAngle(tw.from.z, s.target.z));
-        for (int a = 0; a < 3; ++a)
-          if (!s.axes[a]) d[a] = 0;
-        tw.duration = glm::length(d) / s.speed;
-      }
+      beginTween(*obj, s, tw.from, tw.duration);
     }
     float run = tw.elapsed - s.delay;
     float p;
@@ -544,7 +621,7 @@ void World::runTweens(float dt) {
                          deltaAngle(tw.from.z, s.target.z)) * e;
     else
       v = glm::mix(tw.from, s.target, e);
-    if (finished) v = s.property == TweenSpec::Property::Rotation ? tw.from + (v - tw.from) : s.target;
+    if (finished && s.property != TweenSpec::Property::Rotation) v = s.target;
     writeProperty(*obj, s, v);
     if (finished) {
       tw.done = true;

@@ -129,6 +129,9 @@ class World {
   }
   void reportError(const Component& c, std::string_view method, const std::exception& e) const;
 
+  /// Tweens still running (held ones included), for tests and the overlay.
+  bool hasTweens(const GameObject& object) const;
+
   /// Unloads the scene's objects (survivors stay) before a scene load.
   void unloadScene();
 
@@ -141,7 +144,9 @@ class World {
  private:
   struct RunningRoutine;
   struct RunningTween;
-  void runStarts();
+  /// Creation calls for every behaviour due one; returns how many were made.
+  std::size_t runStarts();
+  void deferUntilLoaded(GameObject& o);
   void runRoutines();
   void runTweens(float dt);
   void endOfFrame();
@@ -154,8 +159,9 @@ class World {
   double fixedAccumulator_ = 0;
   std::chrono::steady_clock::time_point realStart_;
   std::vector<std::shared_ptr<GameObject>> objects_;
-  std::vector<GameObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
+  // Owning, so an object unloaded before the end of the frame is not freed under the list.
+  std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
+  std::vector<std::shared_ptr<Component>> pendingComponentDestroy_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
@@ -164,7 +170,7 @@ class World {
   TweenId nextTween_ = 1;
   unsigned long long nextOrder_ = 1;
   int loadDepth_ = 0;
-  std::vector<GameObject*> loadedWhileLoading_;
+  std::vector<std::weak_ptr<GameObject>> loadedWhileLoading_;
   SettingsStore settings_;
   SceneManager scenes_;
   int screenWidth_ = 800;
