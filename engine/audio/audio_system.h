@@ -1,0 +1,52 @@
+#pragma once
+// The audio facility: the sound device (or none), clip files and the per-frame bookkeeping
+// of every source. Behaviours use AudioSource; the app and tests use this.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/wav.h"
+#include "engine/core/world.h"
+
+namespace mw {
+
+/// The folder of the clip files. Set by the app; otherwise MARLOWICK_ASSETS/sounds,
+/// MARLOWICK_SOURCE_DIR/assets/sounds or ./assets/sounds.
+void setSoundFolder(const std::filesystem::path& folder);
+std::filesystem::path soundFolder();
+/// The decoded clip `name` (cached); nullptr when missing or broken (logged once per name).
+std::shared_ptr<const WavClip> loadClip(std::string_view name);
+/// Forgets cached clips and reported names (tests).
+void clearClipCache();
+
+class AudioSystem : public EngineSystem {
+ public:
+  /// Opens the default device unless `silent`; with no device it goes silent (one log line).
+  explicit AudioSystem(bool silent);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// True when no sound reaches a device.
+  bool silent() const;
+  std::string deviceName() const;
+  /// Sources currently known (tests, the F3 overlay).
+  std::size_t sourceCount() const;
+
+  void beginFrame(World& world) override;
+  void endFrame(World& world) override;
+
+  // used by AudioSource
+  void add(const std::shared_ptr<AudioSource::Impl>& source);
+  struct Device;
+  Device* device() const { return device_.get(); }
+
+ private:
+  std::unique_ptr<Device> device_;
+  std::vector<std::weak_ptr<AudioSource::Impl>> sources_;
+};
+
+}  // namespace mw
