@@ -4,7 +4,7 @@
 
 namespace mw {
 
-/// Class-wide publisher settings; every value lives in AdNetworkID_Android.cpp.
+/// Class-wide publisher settings (their values come from PublisherSettings.h).
 class AdNetworkID_Android {
  public:
   static const std::string bannerAdUnitId;

@@ -1,0 +1,187 @@
+#include "levelflow/GameDialogs.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "frontend/AdControl.h"
+#include "levelflow/TimeController.h"
+
+namespace mw {
+
+namespace {
+
+// The dialogs skip an object the level does not have: a level without, say, water buttons
+// must still be won when its task succeeds.
+void setActive(const Ref<GameObject>& object, bool on) {
+  if (GameObject* o = object.get()) o->setActive(on);
+}
+
+void enableImage(const Ref<GameObject>& object, bool on) {
+  if (GameObject* o = object.get())
+    if (auto* image = o->getComponent<Image>()) image->setEnabled(on);
+}
+
+}  // namespace
+
+void GameDialogs::describe(ClassBuilder<GameDialogs>& c) {
+  c.field("success", &GameDialogs::success)
+      .field("failed", &GameDialogs::failed)
+      .field("timesup", &GameDialogs::timesup)
+      .field("gameover", &GameDialogs::gameover)
+      .field("paused", &GameDialogs::paused)
+      .field("allBG", &GameDialogs::allBG)
+      .field("joyStick1", &GameDialogs::joyStick1)
+      .field("joyStick2", &GameDialogs::joyStick2)
+      .field("gas", &GameDialogs::gas)
+      .field("brake", &GameDialogs::brake)
+      .field("handbrake", &GameDialogs::handbrake)
+      .field("right", &GameDialogs::right)
+      .field("left", &GameDialogs::left)
+      .field("btnLeft", &GameDialogs::btnLeft)
+      .field("btnRight", &GameDialogs::btnRight)
+      .field("btnUp", &GameDialogs::btnUp)
+      .field("btnFront", &GameDialogs::btnFront)
+      .field("btnView", &GameDialogs::btnView)
+      .field("btnOn", &GameDialogs::btnOn)
+      .field("btnOff", &GameDialogs::btnOff)
+      .field("btnWater", &GameDialogs::btnWater)
+      .field("dailog", &GameDialogs::dailog)
+      .field("tmcash", &GameDialogs::tmcash)
+      .field("car", &GameDialogs::car)
+      .field("joystickcontrols", &GameDialogs::joystickcontrols)
+      .field("loading", &GameDialogs::loading)
+      .method("ShowAdd", &GameDialogs::ShowAdd)
+      .method("Dia_Success", &GameDialogs::Dia_Success)
+      .method("Dia_Failed", &GameDialogs::Dia_Failed)
+      .method("Dia_GameOver", &GameDialogs::Dia_GameOver)
+      .method("Dia_TimesUp", &GameDialogs::Dia_TimesUp)
+      .method("Dia_Paused", &GameDialogs::Dia_Paused)
+      .method("DisableVehControls", &GameDialogs::DisableVehControls)
+      .method("Info", &GameDialogs::Info)
+      .method("Cross", &GameDialogs::Cross)
+      .method("Btn_Main", &GameDialogs::Btn_Main)
+      .method("Btn_Restart", &GameDialogs::Btn_Restart)
+      .method("Btn_Next", &GameDialogs::Btn_Next)
+      .method("Btn_Resume", &GameDialogs::Btn_Resume);
+}
+
+GameDialogs& GameDialogs::ofMainCamera(World& world) {
+  GameObject* camera = world.findWithTag("MainCamera");
+  if (!camera) throw MissingReference("object tagged \"MainCamera\"");
+  if (auto* dialogs = camera->getComponent<GameDialogs>()) return *dialogs;
+  throw MissingReference("GameDialogs on '" + camera->path() + "'");
+}
+
+// ---------------------------------------------------------------- creation and frame
+
+void GameDialogs::start() {
+  isCar = true;
+  world().setTimeScale(1);
+  AdControl::RequestInterstitial();
+  btn_Paused = world().findPath(kPauseButtonPath);
+  if (tmcash) tmcash->text = std::to_string(world().settings().getInt("myCash"));
+}
+
+void GameDialogs::update() {
+  for (const Ref<GameObject>* view : {&btnLeft, &btnRight, &btnUp, &btnFront})
+    if (GameObject* o = view->get(); o && o->activeSelf()) btnView = o;
+  for (const Ref<GameObject>* tap : {&btnOn, &btnOff})
+    if (GameObject* o = tap->get(); o && o->activeSelf()) btnWater = o;
+  log("................");
+  restartcar = false;
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void GameDialogs::ShowAdd() {
+  AdControl::ShowInterstitial();
+  setActive(btn_Paused, false);
+}
+
+void GameDialogs::showResult(Ref<GameObject>& panel) {
+  ShowAdd();
+  TimeController::isGamePaused = true;
+  setActive(panel, true);
+  setActive(allBG, true);
+  DisableVehControls(false);
+}
+
+void GameDialogs::Dia_Success() {
+  showResult(success);
+  // A level already lost is not recorded as won.
+  if (failureShown_) return;
+  const int level = world().scenes().activeIndex();
+  SettingsStore& store = world().settings();
+  if (store.getInt("LevelOpen") < level) store.setInt("LevelOpen", level);
+}
+
+void GameDialogs::Dia_Failed() {
+  failureShown_ = true;
+  showResult(failed);
+}
+
+void GameDialogs::Dia_GameOver() {
+  failureShown_ = true;
+  showResult(gameover);
+}
+
+void GameDialogs::Dia_TimesUp() {
+  failureShown_ = true;
+  showResult(timesup);
+}
+
+void GameDialogs::Dia_Paused(bool a) {
+  setActive(paused, a);
+  setActive(allBG, a);
+  DisableVehControls(!a);
+}
+
+void GameDialogs::DisableVehControls(bool a) {
+  setActive(btnView, a);
+  setActive(btnWater, a);
+  setActive(joyStick1, a);
+  setActive(joyStick2, a);
+  for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) enableImage(*pad, a);
+}
+
+void GameDialogs::setPauseButtonHittable(bool on) {
+  if (GameObject* o = btn_Paused.get())
+    if (auto* box = o->getComponent<BoxCollider>()) box->setEnabled(on);
+}
+
+void GameDialogs::Info() {
+  DisableVehControls(false);
+  setPauseButtonHittable(false);
+  setActive(dailog, true);
+}
+
+void GameDialogs::Cross() {
+  setActive(dailog, false);
+  setPauseButtonHittable(true);
+  DisableVehControls(true);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void GameDialogs::Btn_Main() { world().scenes().loadScene(0); }
+
+void GameDialogs::Btn_Restart() {
+  world().scenes().loadScene(world().scenes().activeIndex());
+  setActive(loading, true);
+  setActive(joystickcontrols, false);
+  restartcar = true;
+}
+
+// The last level has no next scene: the scene manager refuses the load with a log line.
+void GameDialogs::Btn_Next() { world().scenes().loadScene(world().scenes().activeIndex() + 1); }
+
+void GameDialogs::Btn_Resume() {
+  Dia_Paused(false);
+  TimeController::isGamePaused = false;
+  world().setTimeScale(1);
+}
+
+}  // namespace mw

@@ -1,0 +1,224 @@
+#include "levelflow/TimeController.h"
+
+#include <iterator>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "levelflow/GameDialogs.h"
+#include "levelflow/Pointer.h"
+
+namespace mw {
+
+namespace {
+
+// The level's pads are switched through their image components.
+Image& imageOf(const Ref<GameObject>& object) {
+  if (auto* image = object->getComponent<Image>()) return *image;
+  throw MissingReference(object.field() + " (Image)");
+}
+
+}  // namespace
+
+void TimeController::describe(ClassBuilder<TimeController>& c) {
+  c.field("timeTM", &TimeController::timeTM)
+      .field("percentage", &TimeController::percentage)
+      .field("timeToCompleteLevels", &TimeController::timeToCompleteLevels)
+      .field("timeToCompleteLevel", &TimeController::timeToCompleteLevel)
+      .field("cash", &TimeController::cash)
+      .field("Car", &TimeController::Car)
+      .field("cam", &TimeController::cam)
+      .field("buttonPaused", &TimeController::buttonPaused)
+      .field("settings", &TimeController::settings)
+      .field("cartilt", &TimeController::cartilt)
+      .field("carsteer", &TimeController::carsteer)
+      .field("carbutton", &TimeController::carbutton)
+      .field("gas", &TimeController::gas)
+      .field("brake", &TimeController::brake)
+      .field("handbrake", &TimeController::handbrake)
+      .field("left", &TimeController::left)
+      .field("right", &TimeController::right)
+      .field("carCam", &TimeController::carCam)
+      .field("leftCube", &TimeController::leftCube)
+      .field("rightCube", &TimeController::rightCube)
+      .field("upCube", &TimeController::upCube)
+      .field("btnLeft", &TimeController::btnLeft)
+      .field("btnRight", &TimeController::btnRight)
+      .field("btnUp", &TimeController::btnUp)
+      .field("btnFront", &TimeController::btnFront)
+      .field("btnOn", &TimeController::btnOn)
+      .field("btnOff", &TimeController::btnOff)
+      .field("water", &TimeController::water)
+      .field("DumperBack", &TimeController::DumperBack)
+      .field("dumperDoor", &TimeController::dumperDoor)
+      .field("conRoadParticle", &TimeController::conRoadParticle)
+      .routine("levelComplete", &TimeController::levelComplete)
+      .routine("buttons", &TimeController::buttons);
+}
+
+const std::vector<int>& TimeController::defaultTimeToCompleteLevels() {
+  static const std::vector<int> limits = {150, 0,   500, 300, 350, 350, 300, 500, 350, 350, 300, 300,
+                                          300, 300, 350, 350, 350, 200, 200, 200, 200, 200, 220};
+  return limits;
+}
+
+const char* TimeController::cashText(int level) {
+  static const char* const texts[] = {"100$",  "500$",  "800$",  "1200$", "1600$", "1800$", "2000$", "2200$",
+                                      "2600$", "2800$", "3000$", "3100$", "3200$", "3300$", "3400$"};
+  constexpr int first = 3;
+  constexpr int last = first + static_cast<int>(std::size(texts)) - 1;
+  return level >= first && level <= last ? texts[level - first] : nullptr;
+}
+
+int TimeController::levelNumber() const { return world().scenes().activeIndex(); }
+
+int TimeController::timeLimit(int level, bool report) {
+  if (level >= 0 && static_cast<std::size_t>(level) < timeToCompleteLevels.size())
+    return timeToCompleteLevels[static_cast<std::size_t>(level)];
+  // A scene array too short for its level is a scene error; the level still starts.
+  const auto& defaults = defaultTimeToCompleteLevels();
+  const bool haveDefault = level >= 0 && static_cast<std::size_t>(level) < defaults.size();
+  const int limit = haveDefault ? defaults[static_cast<std::size_t>(level)] : 0;
+  if (report && !reportedShortLimits_) {
+    reportedShortLimits_ = true;
+    log("TimeController: timeToCompleteLevels has " + std::to_string(timeToCompleteLevels.size()) +
+        " entries, none for level " + std::to_string(level) + "; using " + std::to_string(limit) + " s on '" +
+        gameObject().path() + "'");
+  }
+  return limit;
+}
+
+// ---------------------------------------------------------------- level start
+
+void TimeController::start() {
+  isfirsttime = true;
+  stoneCounter = 0;
+  Percentage = 0;
+  controlltilt = false;
+  controllbutton = false;
+  controllsteer = false;
+  timeToCompleteLevel = static_cast<float>(timeLimit(levelNumber(), true));
+  isTimeOver = false;
+  isGamePaused = false;
+  isDroping = false;
+  for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) imageOf(*pad).setEnabled(true);
+}
+
+// ---------------------------------------------------------------- frame step
+
+void TimeController::update() {
+  const int level = levelNumber();
+  log("StoneCounter = " + std::to_string(stoneCounter));
+  percentage->text = std::to_string(Percentage) + "%";
+
+  if (stoneCounter >= 10) {
+    Rigidbody* body = Car->getComponent<Rigidbody>();
+    if (!body) throw MissingReference(Car.field() + " (Rigidbody)");
+    body->setKinematic(true);
+    stoneCounter = 0;
+    startRoutine(levelComplete(), "levelComplete");
+  }
+
+  if (const char* text = cashText(level)) cash->text = text;
+
+  Input& in = Input::get();
+  if (in.keyUp(Key::Escape) && world().platform() == kPlatformAndroid) world().scenes().loadScene(0);
+
+  ray = cam->screenPointToRay(pointerPosition(in));
+  if (primaryPointerPressed(in) &&
+      Physics::raycast(ray.origin, ray.direction, hit, Physics::kInfinity, kAllLayers)) {
+    GameObject* pressed = hit.gameObject();
+    if (pressed == buttonPaused.get()) {
+      GameDialogs* dialogs = gameObject().getComponent<GameDialogs>();
+      if (!dialogs) throw MissingReference("GameDialogs");
+      dialogs->Dia_Paused(true);
+      isGamePaused = true;
+      world().setTimeScale(0);
+    }
+    if (pressed == settings.get()) startRoutine(buttons(), "buttons");
+    if (pressed == carbutton.get()) {
+      controllbutton = true;
+      log("carbutton");
+      hideControlModeButtons();
+    }
+    if (pressed == cartilt.get()) {
+      controlltilt = true;
+      log("tilt");
+      hideControlModeButtons();
+    }
+    if (pressed == carsteer.get()) {
+      controllsteer = true;
+      log("steering");
+      hideControlModeButtons();
+    }
+  }
+
+  float t = timeToCompleteLevel;
+  if (t >= 0 && !isGamePaused) {
+    t -= gameTime().deltaTime;
+    timeToCompleteLevel = t;
+  }
+  if (t < 0 && !isTimeOver) {
+    GameDialogs::ofMainCamera(world()).Dia_TimesUp();
+    isTimeOver = true;
+    world().setTimeScale(0);
+  }
+  // The cast truncates toward zero: the last second and the moment after expiry both read 0.
+  timeTM->text = std::to_string(static_cast<int>(timeToCompleteLevel)) + " / " + std::to_string(timeLimit(level, false));
+}
+
+void TimeController::hideControlModeButtons() {
+  cartilt->setActive(false);
+  carsteer->setActive(false);
+  carbutton->setActive(false);
+}
+
+// ---------------------------------------------------------------- routines
+
+Routine TimeController::levelComplete() {
+  co_await wait(0.3f);
+  GameDialogs::ofMainCamera(world()).Dia_Success();
+}
+
+Routine TimeController::buttons() {
+  co_await wait(0.1f);
+  cartilt->setActive(true);
+  co_await wait(0.1f);
+  carsteer->setActive(true);
+  co_await wait(0.1f);
+  carbutton->setActive(true);
+}
+
+// ---------------------------------------------------------------- control-mode requests
+
+void TimeController::consumeControlRequests(bool& steerByAccelerometer, bool& steerByWheel) {
+  if (controlltilt) {
+    log("tilt");
+    if (steerByAccelerometer) {
+      log("sdsd");
+    } else {
+      steerByAccelerometer = true;
+      steerByWheel = false;
+    }
+    controlltilt = false;
+  }
+  if (controllbutton) {
+    log("button");
+    steerByAccelerometer = false;
+    log("sdsd");
+    steerByWheel = false;
+    controllbutton = false;
+  }
+  if (controllsteer) {
+    log("steer");
+    if (!steerByWheel) {
+      steerByWheel = true;
+      steerByAccelerometer = false;
+    }
+    controllsteer = false;
+  }
+}
+
+}  // namespace mw

@@ -1,0 +1,94 @@
+#pragma once
+// The level clock: resets the level state, counts the time down, shows time, progress and
+// reward, and takes the presses on the pause, settings and control-mode buttons.
+#include <string>
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderers.h"
+
+namespace mw {
+
+class TimeController : public Behaviour {
+  MW_CLASS(TimeController)
+ public:
+  static void describe(ClassBuilder<TimeController>& c);
+
+  // ---- level state (class-wide; reset at each level start) ----
+  static inline bool isTimeOver = false;
+  static inline bool isGamePaused = false;
+  static inline bool controlltilt = false;
+  static inline bool controllbutton = false;
+  static inline bool controllsteer = false;
+  static inline bool isfirsttime = true;
+  static inline bool isDroping = false;
+  static inline int stoneCounter = 0;
+  static inline int Percentage = 0;
+
+  /// Time limit in seconds per level number, used where the scene stores none.
+  static const std::vector<int>& defaultTimeToCompleteLevels();
+  /// Cash reward text of a level number, or nullptr where the scene's text stays.
+  static const char* cashText(int level);
+
+  // ---- clock, progress and reward ----
+  Ref<TextMesh> timeTM;
+  Ref<TextMesh> percentage;
+  std::vector<int> timeToCompleteLevels = defaultTimeToCompleteLevels();
+  float timeToCompleteLevel = 0;
+  Ref<TextMesh> cash;
+  Ref<GameObject> Car;
+  Ref<Camera> cam;
+  Ray ray;
+  RaycastHit hit;
+  Ref<GameObject> buttonPaused;
+  Ref<GameObject> settings;
+  Ref<GameObject> cartilt;
+  Ref<GameObject> carsteer;
+  Ref<GameObject> carbutton;
+  Ref<GameObject> gas;
+  Ref<GameObject> brake;
+  Ref<GameObject> handbrake;
+  Ref<GameObject> left;
+  Ref<GameObject> right;
+
+  // ---- camera views and machine buttons (their operations come with those buttons) ----
+  Ref<GameObject> carCam;
+  Ref<GameObject> leftCube;
+  Ref<GameObject> rightCube;
+  Ref<GameObject> upCube;
+  Ref<GameObject> btnLeft;
+  Ref<GameObject> btnRight;
+  Ref<GameObject> btnUp;
+  Ref<GameObject> btnFront;
+  Ref<GameObject> btnOn;
+  Ref<GameObject> btnOff;
+  Ref<GameObject> water;
+  Ref<GameObject> DumperBack;
+  Ref<GameObject> dumperDoor;
+  Ref<GameObject> conRoadParticle;
+
+  /// Level start: at creation, or when the scene enables the behaviour later.
+  void start() override;
+  void update() override;
+
+  Routine levelComplete();
+  Routine buttons();
+
+  /// The vehicle controller's side of the control-mode requests, called in its GUI pass
+  /// when it accepts control with its on-screen and mobile controls on: applies and clears
+  /// each pending request to its two steering settings.
+  static void consumeControlRequests(bool& steerByAccelerometer, bool& steerByWheel);
+
+ private:
+  int levelNumber() const;
+  /// The limit for `level`; a scene array too short for it falls back to the default.
+  int timeLimit(int level, bool report);
+  void hideControlModeButtons();
+
+  bool reportedShortLimits_ = false;
+};
+
+}  // namespace mw

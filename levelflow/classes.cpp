@@ -1,0 +1,18 @@
+#include "levelflow/classes.h"
+
+#include "engine/core/class_registry.h"
+#include "engine/packages/car/vehicle_follow_camera.h"
+#include "levelflow/GameDialogs.h"
+#include "levelflow/TimeController.h"
+
+namespace mw {
+
+void registerLevelflowClasses() {
+  auto& registry = ClassRegistry::instance();
+  registry.add<TimeController>();
+  registry.add<GameDialogs>();
+  // The car package's follow camera takes the restart hand-over from the level state.
+  VehicleFollowCamera::restartFlag = &GameDialogs::restartcar;
+}
+
+}  // namespace mw
