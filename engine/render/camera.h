@@ -1,5 +1,7 @@
 #pragma once
 // Cameras: perspective or orthographic, depth order, clear, viewport; screen/world mapping.
+#include <vector>
+
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -31,8 +33,13 @@ class Camera : public Component {
   vec4 viewport{0, 0, 1, 1};   // normalised x, y (bottom-up), width, height
   unsigned cullingMask = ~0u;
 
-  /// The enabled camera tagged "MainCamera", or nullptr.
+  /// The enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();
+  /// Every enabled camera on an active object of `world`, lowest depth first (render order).
+  static std::vector<Camera*> allEnabled(const World& world);
+
+  /// The viewport in screen pixels: x, y (bottom-up), width, height.
+  vec4 pixelRect() const;
 
   /// Pointer position (bottom-up pixels) to a world ray.
   Ray screenPointToRay(vec2 screen) const;
@@ -43,6 +50,7 @@ class Camera : public Component {
 
   glm::mat4 viewMatrix() const;        // in the game's frame
   glm::mat4 projectionMatrix() const;  // the renderer's frame conversion lives here
+  /// Width over height of the viewport on the current screen.
   float aspect() const;
 };
 

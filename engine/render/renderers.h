@@ -1,6 +1,7 @@
 #pragma once
 // Things that draw: primitive meshes, sprites, text in the world, the light.
 #include <string>
+#include <vector>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
@@ -13,7 +14,14 @@ struct Material {
   std::string texture;  // asset name under assets/textures, optional
   bool lit = true;
   bool transparent = false;
+  bool operator==(const Material&) const = default;
 };
+
+/// Reads a material scene value: a colour ("#RRGGBB[AA]" or [r, g, b, a]) or an object
+/// {"color": .., "texture": "name", "lit": true, "transparent": false}. For custom fields:
+/// `c.customField("newMaterial", [](T& t, FieldReader& r) { return readMaterial(r, t.newMaterial); })`.
+bool readMaterial(FieldReader& r, Material& out);
+bool readMaterials(FieldReader& r, std::vector<Material>& out);
 
 /// A primitive mesh made in code: "box", "cylinder", "sphere", "capsule", "plane", "quad".
 class MeshRenderer : public Component {
@@ -22,7 +30,7 @@ class MeshRenderer : public Component {
   static void describe(ClassBuilder<MeshRenderer>& c);
   bool wantsFrameCalls() const override { return false; }
   std::string mesh = "box";
-  Material material;
+  Material material;  // assign to swap it at run time
   vec3 offset{0};        // local offset of the mesh centre
   vec3 size{1, 1, 1};    // local size of the mesh
 };

@@ -1,11 +1,14 @@
 #pragma once
 // Canvas UI in the 800 x 480 reference layout: rects, images, buttons, sliders, text.
 #include <string>
+#include <vector>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/value.h"
+#include "engine/core/world.h"
+#include "engine/render/textures.h"
 
 namespace mw {
 
@@ -25,6 +28,9 @@ class RectTransform : public Component {
   vec2 screenCentre() const;
   bool contains(vec2 bottomUpPixel) const;
 };
+
+/// Reference layout to screen pixels on the current screen.
+vec2 referenceToScreenScale(const World& world);
 
 class Canvas : public Component {
   MW_CLASS(Canvas)
@@ -67,6 +73,12 @@ class Button : public Component {
   Arg argument;
   /// Calls the bound method now (what a press does).
   void click();
+  /// Held down by a pointer that pressed it (drawn darker).
+  bool pressed() const { return pressed_; }
+
+ private:
+  friend class UiSystem;
+  bool pressed_ = false;
 };
 
 class Slider : public Component {
@@ -74,16 +86,63 @@ class Slider : public Component {
  public:
   static void describe(ClassBuilder<Slider>& c);
   bool wantsFrameCalls() const override { return false; }
+  bool interactable = true;
   float minValue = 0;
   float maxValue = 1;
   Ref<GameObject> target;
   std::string onValueChanged;  // called with the new value (float)
   float value() const { return value_; }
+  /// Clamps to min..max; a change calls `onValueChanged` (on `target`, default this object).
   void setValue(float v);
+  /// Sets the value without the call (loading, resets).
+  void setValueWithoutNotify(float v);
+  /// Where the value sits between min and max, 0..1.
+  float normalizedValue() const;
 
  private:
+  friend class UiSystem;
   float value_ = 0;
 };
+
+/// Dispatches presses on buttons and sliders in the UI stage (mouse on a desktop, touches
+/// on Android) and runs the GUI pass's per-frame recording.
+class UiSystem : public EngineSystem {
+ public:
+  void uiPresses(World& world) override;
+  void beginGui(World& world) override;
+  void endGui(World& world) override;
+  void sceneUnloading(World&) override { pointers_.clear(); }
+
+ private:
+  struct Pointer {
+    int id = 0;                    // -1 the mouse, else a finger
+    std::weak_ptr<Component> held; // the Button or Slider it pressed
+  };
+  void pointerDown(World& world, int id, vec2 at);
+  void pointerMove(int id, vec2 at);
+  void pointerUp(int id, vec2 at, bool cancelled);
+  std::vector<Pointer> pointers_;
+};
+
+/// Installs the UI stage (idempotent).
+UiSystem& installUi(World& world);
+
+/// The element a press at `bottomUpPixel` lands on (topmost RectTransform with an enabled
+/// Image, Button or Slider), or nullptr.
+GameObject* uiElementAt(const World& world, vec2 bottomUpPixel);
+
+/// One canvas quad or text as the window draws it, in top-down screen pixels, back to front.
+struct UiDraw {
+  enum class Kind { Quad, Text } kind = Kind::Quad;
+  vec4 rect{0};          // x, y, width, height
+  std::string texture;   // empty: flat colour
+  vec4 color{1};
+  float fillAmount = 1;  // the quad shows its left part only
+  std::string text;
+  float fontSize = 20;   // screen pixels
+  int alignment = 4;
+};
+std::vector<UiDraw> collectUiDraws(const World& world);
 
 /// The immediate-mode GUI pass, in top-down pixels. Behaviours call these from onGUI.
 namespace Gui {
@@ -91,22 +150,32 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 void drawTexture(Rect r, const std::string& texture);
+void drawTexture(Rect r, const Texture& texture);
 void setColor(vec4 c);
 vec4 color();
 /// Lower depth draws on top.
 void setDepth(int depth);
+int depth();
+/// Turns later draws by `degrees` clockwise on screen about `pivot` (top-down pixels).
 void rotateAroundPivot(float degrees, vec2 pivot);
 void resetMatrix();
+/// The current drawing matrix (top-down pixels in and out).
+glm::mat3 matrix();
 /// What was drawn this frame (headless tests read it).
 struct DrawCall {
   Rect rect;
   std::string texture;
   vec4 color;
   int depth;
-  float rotation;
-  vec2 pivot;
+  float rotation;   // degrees clockwise, summed since the last reset
+  vec2 pivot;       // the last pivot given
+  glm::mat3 matrix; // what the window applies to the rect's corners
 };
 const std::vector<DrawCall>& drawnThisFrame();
+/// This frame's draws back to front (higher depth first, then in call order).
+std::vector<DrawCall> drawOrder();
+/// Starts a new frame: clears the draws and resets colour, depth and matrix.
+void beginFrame();
 }  // namespace Gui
 
 void registerUiClasses();

@@ -1,0 +1,68 @@
+#include "engine/render/render_system.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace mw {
+
+void RenderSystem::render(World& world) {
+  ++frames_;
+  backend_->renderFrame(world);
+}
+
+RenderSystem& installRenderer(World& world) {
+  if (auto* r = world.system<RenderSystem>()) return *r;
+  return *world.addSystem<RenderSystem>();
+}
+
+std::vector<Drawable> collectDrawables(const World& world) {
+  std::vector<Drawable> out;
+  for (auto& o : world.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    glm::mat4 toWorld = o->transform().localToWorld();
+    for (auto& c : o->components()) {
+      if (c->isDestroyed() || !c->enabled()) continue;
+      Drawable d;
+      d.source = c.get();
+      d.layer = o->layer;
+      if (auto* m = dynamic_cast<const MeshRenderer*>(c.get())) {
+        d.kind = Drawable::Kind::Mesh;
+        d.mesh = m->mesh;
+        d.material = m->material;
+        d.model = glm::scale(glm::translate(toWorld, m->offset), m->size);
+      } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        d.kind = Drawable::Kind::Sprite;
+        d.mesh = "quad";
+        d.material.color = s->color;
+        d.material.texture = s->sprite;
+        d.material.lit = false;
+        d.material.transparent = true;
+        d.model = glm::scale(toWorld, vec3(s->size, 1));
+      } else if (auto* t = dynamic_cast<const TextMesh*>(c.get())) {
+        if (t->text.empty()) continue;
+        d.kind = Drawable::Kind::Text;
+        d.material.color = t->color;
+        d.material.lit = false;
+        d.material.transparent = true;
+        d.model = toWorld;
+        d.text = t->text;
+        d.characterSize = t->characterSize;
+        d.anchor = t->anchor;
+      } else {
+        continue;
+      }
+      out.push_back(std::move(d));
+    }
+  }
+  return out;
+}
+
+const Light* findLight(const World& world) {
+  for (auto& o : world.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    for (Light* l : o->getComponents<Light>())
+      if (l->enabled()) return l;
+  }
+  return nullptr;
+}
+
+}  // namespace mw
