@@ -377,6 +377,23 @@ Canvas logo() {
   return c;
 }
 
+// The HUD radar's disc (tinted by the radar) and its blip.
+Canvas radar() {
+  Canvas c(256, 256);
+  c.fill(circle(128, 128, 126), {0.05, 0.2, 0.1, 0.75});
+  for (double r : {42.0, 84.0}) c.fill(ring(128, 128, r - 1.5, r + 1.5), {0.4, 1, 0.5, 0.45});
+  c.fill(ring(128, 128, 120, 126), {0.6, 1, 0.7, 0.9});
+  c.fill(segment(128, 8, 128, 248, 2), {0.4, 1, 0.5, 0.3});
+  c.fill(segment(8, 128, 248, 128, 2), {0.4, 1, 0.5, 0.3});
+  return c;
+}
+
+Canvas blip() {
+  Canvas c(32, 32);
+  c.fill(circle(16, 16, 15), kWhite);
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -415,5 +432,7 @@ int main(int argc, char** argv) {
   texture("levelbutton", levelButton());
   texture("ad", ad());
   texture("logo", logo());
+  texture("radar", radar());
+  texture("blip", blip());
   return ok ? 0 : 1;
 }

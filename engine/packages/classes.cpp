@@ -1,0 +1,12 @@
+#include "engine/packages/classes.h"
+
+#include "engine/packages/radar/RadarSystem.h"
+
+namespace mw {
+
+// Each package adds its registration here.
+void registerPackageClasses() {
+  registerRadarClasses();
+}
+
+}  // namespace mw
