@@ -8,11 +8,13 @@
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 
 namespace mw {
 
 class Rigidbody;
 class PhysicsWorld;
+class Collider;
 
 class Rigidbody : public Component {
   MW_CLASS(Rigidbody)
@@ -102,6 +104,7 @@ class MeshCollider : public Collider {
   static void describe(ClassBuilder<MeshCollider>& c);
   std::string mesh = "box";
   bool convex = false;
+  vec3 size{1, 1, 1};  // local size of the primitive (as the renderer's mesh size)
 };
 
 struct Collision {
@@ -194,13 +197,39 @@ class CharacterController : public Collider {
   unsigned move(vec3 motion);
   bool isGrounded() const { return grounded_; }
   vec3 velocity() const { return velocity_; }
+  unsigned collisionFlags() const { return flags_; }
 
  private:
   bool grounded_ = false;
   vec3 velocity_{0};
+  unsigned flags_ = CollidedNone;
 };
 
-/// The Bullet world as an engine system: fixed steps, contacts and trigger calls.
+/// The Bullet world: fixed steps of game time, transform sync, contact and trigger calls.
+class PhysicsWorld : public EngineSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  void fixedStep(World& world, float dt) override;
+  void sceneUnloading(World& world) override;
+
+  bool raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance = Physics::kInfinity,
+               unsigned layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+  vec3 gravity() const;
+  void setGravity(vec3 g);
+  /// Brings the Bullet side up to date with the objects (done before each step and query).
+  void sync();
+  long long steps() const { return steps_; }
+
+  struct State;
+  State& state() { return *state_; }
+
+ private:
+  std::unique_ptr<State> state_;
+  long long steps_ = 0;
+};
+
+/// Adds the physics system to the world (once) and returns it.
 PhysicsWorld& installPhysics(World& world);
 /// Registers the physics component classes with the class registry.
 void registerPhysicsClasses();

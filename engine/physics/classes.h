@@ -1,0 +1,7 @@
+#pragma once
+// Registers the physics component classes (bodies, colliders, wheels, character controller).
+#include "engine/physics/physics.h"
+
+namespace mw {
+void registerPhysicsClasses();
+}  // namespace mw

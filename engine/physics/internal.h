@@ -1,0 +1,184 @@
+#pragma once
+// Bullet-side bookkeeping shared by the physics sources (not part of the engine contract).
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace mw {
+
+struct BodyEntry;
+struct VehicleEntry;
+
+inline btVector3 toBt(vec3 v) { return {v.x, v.y, v.z}; }
+inline vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(quat q) { return {q.x, q.y, q.z, q.w}; }
+inline quat toGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+
+enum class EntryKind { Collider = 1, Body = 2 };
+
+/// The shape parameters a collider had when its Bullet shape was built.
+struct ShapeKey {
+  int type = -1;
+  vec3 a{0}, b{0};
+  std::string mesh;
+  bool trigger = false;
+  bool convex = false;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  unsigned long long id = 0;
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> triangles;
+  /// Its own Bullet object when it stands alone (static or trigger); nullptr as a body's child.
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  /// The body whose object gets this collider's calls too (also for triggers on a body).
+  BodyEntry* owner = nullptr;
+  /// The body whose compound holds the shape (solid colliders on a body).
+  BodyEntry* body = nullptr;
+  int childIndex = -1;
+  btTransform childPose = btTransform::getIdentity();
+  unsigned long long version = ~0ull;
+  unsigned long long epoch = ~0ull;
+  bool isController = false;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  unsigned long long id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::vector<ColliderEntry*> children;  // compound child i is children[i]
+  bool inWorld = false;
+  bool dirty = true;
+  unsigned long long version = ~0ull;
+  // parameters the Bullet body was made with
+  float mass = -1, drag = -1, angularDrag = -1;
+  bool kinematic = false, gravity = true;
+  vec3 com{0};
+  VehicleEntry* vehicle = nullptr;
+};
+
+struct WheelEntry {
+  WheelCollider* wheel = nullptr;
+  BodyEntry* body = nullptr;
+  unsigned long long version = ~0ull;
+};
+
+struct VehicleEntry {
+  BodyEntry* body = nullptr;
+  std::unique_ptr<btVehicleRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  btRaycastVehicle::btVehicleTuning tuning;
+  std::vector<WheelEntry*> wheels;
+  bool dirty = true;
+};
+
+struct WheelCollider::Impl {
+  float rpm = 0;
+  bool grounded = false;
+  vec3 position{0};
+  quat rotation{1, 0, 0, 0};
+  float rotationAngle = 0;
+  bool posed = false;
+};
+
+struct PairKey {
+  unsigned long long a, b;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct ContactInfo {
+  bool trigger = false;
+  vec3 point{0}, normal{0};  // normal points from b to a
+  vec3 relativeVelocity{0};
+};
+
+struct PhysicsWorld::State {
+  World* world = nullptr;
+  btDefaultCollisionConfiguration config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+
+  unsigned long long nextId = 1;
+  std::map<unsigned long long, std::unique_ptr<ColliderEntry>> colliders;  // registration order
+  std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
+  std::map<unsigned long long, std::unique_ptr<BodyEntry>> bodies;
+  std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
+  std::map<unsigned long long, std::unique_ptr<WheelEntry>> wheels;
+  std::unordered_map<const WheelCollider*, WheelEntry*> wheelOf;
+  std::map<BodyEntry*, std::unique_ptr<VehicleEntry>> vehicles;
+  unsigned long long epoch = 1;  // bumped when bodies come or go
+  std::map<PairKey, ContactInfo> contacts;
+  long long syncedFrame = -1;
+  bool dirty = true;
+
+  // registration from the components
+  void addCollider(Collider& c);
+  void removeCollider(const Collider& c);
+  void addBody(Rigidbody& rb);
+  void removeBody(const Rigidbody& rb);
+  void addWheel(WheelCollider& w);
+  void removeWheel(const WheelCollider& w);
+  BodyEntry* bodyEntry(const Rigidbody* rb) const {
+    auto it = bodyOf.find(rb);
+    return it == bodyOf.end() ? nullptr : it->second;
+  }
+  ColliderEntry* colliderEntry(const Collider* c) const {
+    auto it = colliderOf.find(c);
+    return it == colliderOf.end() ? nullptr : it->second;
+  }
+
+  void sync();
+  void syncBody(BodyEntry& b);
+  void rebuildBody(BodyEntry& b);
+  void syncCollider(ColliderEntry& e);
+  void syncVehicles();
+  void rebuildVehicle(VehicleEntry& v);
+  void applyWheels(float dt);
+  void readWheels(float dt);
+  void writeBack();
+  void detach(ColliderEntry& e);
+  void removeFromWorld(ColliderEntry& e);
+  void removeFromWorld(BodyEntry& b);
+  void addToWorld(BodyEntry& b);
+  /// The collider a Bullet object (and compound child index) stands for.
+  ColliderEntry* colliderAt(const btCollisionObject* o, int childIndex) const;
+  void gatherContacts();
+  void dropContactsOf(unsigned long long id);
+  /// Whether a pair may touch at all (bodies, triggers, controllers).
+  bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+};
+
+/// Builds a Bullet shape for a collider at the given world scale.
+ShapeKey shapeKeyOf(const Collider& c, bool forBody);
+std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& key, vec3 scale, std::unique_ptr<btTriangleMesh>& tris);
+/// Local offset of a collider's shape centre (center scaled by the object's scale).
+vec3 scaledCenter(const Collider& c, vec3 scale);
+/// Triangles of a renderer primitive of unit size.
+void primitiveTriangles(const std::string& mesh, std::vector<vec3>& verts, std::vector<int>& indices);
+bool isPrimitiveMesh(const std::string& mesh);
+
+PhysicsWorld::State* physicsStateOf(const Component& c);
+
+}  // namespace mw
+
+namespace mw {
+struct Rigidbody::Impl {
+  bool hasVelocity = false, hasAngular = false;
+  vec3 velocity{0}, angular{0};
+};
+}  // namespace mw

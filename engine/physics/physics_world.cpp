@@ -1,0 +1,629 @@
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/internal.h"
+
+namespace mw {
+namespace {
+constexpr float kLongestRay = 100000.0f;
+constexpr float kTriggerDepth = 0.0f;    // a trigger counts once shapes overlap
+constexpr float kTouchDistance = 0.01f;  // resting contacts flicker around zero
+constexpr float kPoseTolerance = 1e-4f;
+
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* c, PhysicsWorld::State* s) : btCollisionDispatcher(c), s_(s) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return s_->pairAllowed(a, b);
+  }
+
+ private:
+  PhysicsWorld::State* s_;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(PhysicsWorld::State* s) : s_(s) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return s_->pairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                           static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+
+ private:
+  PhysicsWorld::State* s_;
+};
+
+btTransform poseOf(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
+btTransform comOffset(vec3 com) { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
+
+bool samePose(const btTransform& a, const btTransform& b) {
+  if ((a.getOrigin() - b.getOrigin()).length2() > kPoseTolerance * kPoseTolerance) return false;
+  btQuaternion qa = a.getRotation(), qb = b.getRotation();
+  return std::fabs(std::fabs(qa.dot(qb)) - 1) < kPoseTolerance;
+}
+
+BodyEntry* ownerBodyOf(const PhysicsWorld::State& s, const GameObject& o) {
+  for (const GameObject* at = &o; at; at = at->parent())
+    for (auto& c : at->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->isDestroyed())
+        if (BodyEntry* b = s.bodyEntry(rb)) return b;
+  return nullptr;
+}
+
+// Calls `fn` on every enabled behaviour of the collider's object and of its body's object.
+template <class F>
+void deliver(World& world, ColliderEntry& self, const char* method, F&& fn) {
+  GameObject* targets[2] = {&self.collider->gameObject(), nullptr};
+  if (self.owner && &self.owner->rb->gameObject() != targets[0]) targets[1] = &self.owner->rb->gameObject();
+  for (GameObject* o : targets) {
+    if (!o || o->isDestroyed() || !o->activeInHierarchy()) continue;
+    auto comps = o->components();
+    for (auto& c : comps) {
+      if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+      world.guarded(*c, method, [&] { fn(*c); });
+    }
+  }
+}
+}  // namespace
+
+PhysicsWorld::State* physicsStateOf(const Component& c) {
+  if (auto* pw = c.world().system<PhysicsWorld>()) return &pw->state();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the system
+
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.dispatcher = std::make_unique<Dispatcher>(&s.config, &s);
+  s.broadphase = std::make_unique<btDbvtBroadphase>();
+  s.filter = std::make_unique<PairFilter>(&s);
+  s.broadphase->getOverlappingPairCache()->setOverlapFilterCallback(s.filter.get());
+  s.dynamics = std::make_unique<btDiscreteDynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), &s.solver, &s.config);
+  s.dynamics->setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  State& s = *state_;
+  for (auto& [b, v] : s.vehicles)
+    if (v->vehicle) s.dynamics->removeAction(v->vehicle.get());
+  for (auto& [id, b] : s.bodies) s.removeFromWorld(*b);
+  for (auto& [id, e] : s.colliders) s.removeFromWorld(*e);
+  s.dynamics.reset();
+}
+
+PhysicsWorld& installPhysics(World& world) {
+  if (auto* p = world.system<PhysicsWorld>()) return *p;
+  PhysicsWorld* p = world.addSystem<PhysicsWorld>();
+  p->state().world = &world;
+  return *p;
+}
+
+vec3 PhysicsWorld::gravity() const { return toGlm(state_->dynamics->getGravity()); }
+
+void PhysicsWorld::setGravity(vec3 g) {
+  state_->dynamics->setGravity(toBt(g));
+  for (auto& [id, b] : state_->bodies)
+    if (b->body && b->gravity && !b->kinematic) b->body->setGravity(toBt(g));
+}
+
+void PhysicsWorld::sync() { state_->sync(); }
+
+void PhysicsWorld::sceneUnloading(World&) { state_->contacts.clear(); }
+
+// Sync, wheels, one Bullet step, poses back to the objects, then the contact calls.
+void PhysicsWorld::fixedStep(World& world, float dt) {
+  State& s = *state_;
+  s.world = &world;
+  s.sync();
+  s.applyWheels(dt);
+  s.dynamics->stepSimulation(dt, 0);
+  ++steps_;
+  s.readWheels(dt);
+  s.writeBack();
+  s.gatherContacts();
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::State::addCollider(Collider& c) {
+  if (colliderOf.count(&c)) return;
+  auto e = std::make_unique<ColliderEntry>();
+  e->collider = &c;
+  e->id = nextId++;
+  e->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+  colliderOf[&c] = e.get();
+  colliders[e->id] = std::move(e);
+  dirty = true;
+}
+
+void PhysicsWorld::State::removeCollider(const Collider& c) {
+  ColliderEntry* e = colliderEntry(&c);
+  if (!e) return;
+  dropContactsOf(e->id);
+  BodyEntry* body = e->body;
+  detach(*e);
+  removeFromWorld(*e);
+  if (body) rebuildBody(*body);  // the compound must not keep the shape
+  colliderOf.erase(&c);
+  colliders.erase(e->id);
+  dirty = true;
+}
+
+void PhysicsWorld::State::addBody(Rigidbody& rb) {
+  if (bodyOf.count(&rb)) return;
+  auto b = std::make_unique<BodyEntry>();
+  b->rb = &rb;
+  b->id = nextId++;
+  bodyOf[&rb] = b.get();
+  bodies[b->id] = std::move(b);
+  ++epoch;
+  dirty = true;
+}
+
+void PhysicsWorld::State::removeBody(const Rigidbody& rb) {
+  BodyEntry* b = bodyEntry(&rb);
+  if (!b) return;
+  if (auto it = vehicles.find(b); it != vehicles.end()) {
+    if (it->second->vehicle) dynamics->removeAction(it->second->vehicle.get());
+    for (WheelEntry* w : it->second->wheels) w->body = nullptr;
+    vehicles.erase(it);
+  }
+  for (auto& [id, e] : colliders) {
+    if (e->owner == b) e->owner = nullptr;
+    if (e->body == b) {
+      e->body = nullptr;
+      e->childIndex = -1;
+    }
+  }
+  removeFromWorld(*b);
+  bodyOf.erase(&rb);
+  bodies.erase(b->id);
+  ++epoch;
+  dirty = true;
+}
+
+void PhysicsWorld::State::addWheel(WheelCollider& w) {
+  if (wheelOf.count(&w)) return;
+  auto e = std::make_unique<WheelEntry>();
+  e->wheel = &w;
+  wheelOf[&w] = e.get();
+  wheels[nextId++] = std::move(e);
+  dirty = true;
+}
+
+void PhysicsWorld::State::removeWheel(const WheelCollider& w) {
+  auto it = wheelOf.find(&w);
+  if (it == wheelOf.end()) return;
+  WheelEntry* e = it->second;
+  if (e->body)
+    if (auto v = vehicles.find(e->body); v != vehicles.end()) {
+      std::erase(v->second->wheels, e);
+      v->second->dirty = true;
+    }
+  wheelOf.erase(it);
+  std::erase_if(wheels, [e](auto& kv) { return kv.second.get() == e; });
+  dirty = true;
+}
+
+// ---------------------------------------------------------------- world membership
+
+void PhysicsWorld::State::removeFromWorld(ColliderEntry& e) {
+  if (e.inWorld && e.object) dynamics->removeCollisionObject(e.object.get());
+  e.inWorld = false;
+}
+
+void PhysicsWorld::State::removeFromWorld(BodyEntry& b) {
+  if (b.inWorld && b.body) dynamics->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorld::State::addToWorld(BodyEntry& b) {
+  if (b.inWorld) return;
+  dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!b.gravity || b.kinematic) b.body->setGravity(btVector3(0, 0, 0));
+  b.inWorld = true;
+}
+
+void PhysicsWorld::State::detach(ColliderEntry& e) {
+  if (!e.body) return;
+  std::erase(e.body->children, &e);
+  e.body->dirty = true;
+  e.body = nullptr;
+  e.childIndex = -1;
+}
+
+void PhysicsWorld::State::dropContactsOf(unsigned long long id) {
+  std::erase_if(contacts, [id](auto& kv) { return kv.first.a == id || kv.first.b == id; });
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsWorld::State::sync() {
+  for (auto& [id, e] : colliders) syncCollider(*e);
+  for (auto& [id, b] : bodies) syncBody(*b);
+  syncVehicles();
+  dirty = false;
+  syncedFrame = world ? world->time().frameCount : 0;
+}
+
+void PhysicsWorld::State::syncCollider(ColliderEntry& e) {
+  Collider& c = *e.collider;
+  const Transform& t = c.transform();
+  unsigned long long v = t.version();
+  BodyEntry* owner = e.owner;
+  if (v != e.version || e.epoch != epoch) owner = ownerBodyOf(*this, c.gameObject());
+  bool childOfBody = owner && !c.isTrigger && !e.isController;
+  ShapeKey key = shapeKeyOf(c, childOfBody);
+  if (v == e.version && e.epoch == epoch && key == e.key) return;
+
+  BodyEntry* wantBody = childOfBody ? owner : nullptr;
+  bool shapeChanged = !(key == e.key) || !e.shape;
+  if (shapeChanged) {
+    if (e.body) {
+      e.body->dirty = true;
+      removeFromWorld(*e.body);  // the old shape goes now
+    }
+    removeFromWorld(e);
+    e.key = key;
+    e.shape = buildShape(key, key.b, e.triangles);
+    if (e.object) e.object->setCollisionShape(e.shape.get());
+  }
+  if (wantBody != e.body) {
+    detach(e);
+    if (wantBody) {
+      wantBody->children.push_back(&e);
+      wantBody->dirty = true;
+      e.body = wantBody;
+    }
+  }
+  e.owner = owner;
+  btTransform shapePose = poseOf(t) * btTransform(btQuaternion::getIdentity(), toBt(scaledCenter(c, t.lossyScale())));
+  if (e.body) {
+    removeFromWorld(e);
+    BodyEntry& b = *e.body;
+    btTransform bodyPose = poseOf(b.rb->transform()) * comOffset(b.rb->centerOfMass);
+    btTransform rel = bodyPose.inverse() * shapePose;
+    if (!samePose(rel, e.childPose)) {
+      e.childPose = rel;
+      if (!b.dirty && b.compound && e.childIndex >= 0) b.compound->updateChildTransform(e.childIndex, rel, true);
+    }
+  } else {
+    if (!e.object) {
+      e.object = std::make_unique<btCollisionObject>();
+      e.object->setCollisionShape(e.shape.get());
+      e.object->setUserIndex(static_cast<int>(EntryKind::Collider));
+      e.object->setUserPointer(&e);
+    }
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.object->setCollisionFlags(flags);
+    e.object->setWorldTransform(shapePose);
+    if (!e.inWorld) {
+      e.object->forceActivationState(DISABLE_DEACTIVATION);
+      dynamics->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      e.inWorld = true;
+    } else {
+      dynamics->updateSingleAabb(e.object.get());
+    }
+  }
+  e.version = v;
+  e.epoch = epoch;
+}
+
+void PhysicsWorld::State::syncBody(BodyEntry& b) {
+  Rigidbody& rb = *b.rb;
+  if (rb.mass != b.mass || rb.isKinematic() != b.kinematic || rb.centerOfMass != b.com) b.dirty = true;
+  if (b.dirty) {
+    rebuildBody(b);
+    return;
+  }
+  if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.body->setDamping(1 - std::exp(-std::max(0.f, b.drag)), 1 - std::exp(-std::max(0.f, b.angularDrag)));
+  }
+  if (rb.useGravity != b.gravity) {
+    b.gravity = rb.useGravity;
+    b.body->setGravity(b.gravity && !b.kinematic ? dynamics->getGravity() : btVector3(0, 0, 0));
+    b.body->activate(true);
+  }
+  unsigned long long v = rb.transform().version();
+  if (v != b.version) {
+    // Moved by the game (kinematic follow, teleport, or carried by a parent).
+    btTransform pose = poseOf(rb.transform()) * comOffset(b.com);
+    b.body->setWorldTransform(pose);
+    if (!b.kinematic) {
+      b.body->setInterpolationWorldTransform(pose);
+      b.body->activate(true);
+    }
+    if (b.inWorld) dynamics->updateSingleAabb(b.body.get());
+    b.version = v;
+  }
+}
+
+void PhysicsWorld::State::rebuildBody(BodyEntry& b) {
+  Rigidbody& rb = *b.rb;
+  bool had = b.body != nullptr;
+  btVector3 lin(0, 0, 0), ang(0, 0, 0);
+  if (had) {
+    lin = b.body->getLinearVelocity();
+    ang = b.body->getAngularVelocity();
+    removeFromWorld(b);
+  }
+  bool becameKinematic = had && rb.isKinematic() && !b.kinematic;
+  b.mass = rb.mass;
+  b.kinematic = rb.isKinematic();
+  b.com = rb.centerOfMass;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.gravity = rb.useGravity;
+
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  for (std::size_t i = 0; i < b.children.size(); ++i) {
+    ColliderEntry* c = b.children[i];
+    // Poses relative to the (possibly new) centre of mass.
+    const Transform& t = c->collider->transform();
+    btTransform shapePose =
+        poseOf(t) * btTransform(btQuaternion::getIdentity(), toBt(scaledCenter(*c->collider, t.lossyScale())));
+    c->childPose = (poseOf(rb.transform()) * comOffset(b.com)).inverse() * shapePose;
+    compound->addChildShape(c->childPose, c->shape.get());
+    c->childIndex = static_cast<int>(i);
+  }
+  if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+  btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : compound.get();
+  float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0) {
+    if (b.children.empty()) inertia = btVector3(1, 1, 1) * mass * 0.1f;
+    else compound->calculateLocalInertia(mass, inertia);
+  }
+  if (!had) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(static_cast<int>(EntryKind::Body));
+    b.body->setUserPointer(&b);
+  } else {
+    b.body->setCollisionShape(shape);
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+  }
+  b.compound = std::move(compound);
+  int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.body->setCollisionFlags(flags);
+  if (b.kinematic || b.vehicle) b.body->forceActivationState(DISABLE_DEACTIVATION);
+  else b.body->forceActivationState(ACTIVE_TAG);
+  b.body->setDamping(1 - std::exp(-std::max(0.f, b.drag)), 1 - std::exp(-std::max(0.f, b.angularDrag)));
+  int bflags = b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+  if (!b.gravity) bflags |= BT_DISABLE_WORLD_GRAVITY;
+  b.body->setFlags(bflags);
+  btTransform pose = poseOf(rb.transform()) * comOffset(b.com);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.version = rb.transform().version();
+  addToWorld(b);
+  if (b.kinematic || becameKinematic) {
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    b.body->setLinearVelocity(lin);
+    b.body->setAngularVelocity(ang);
+    if (auto* pending = rb.impl()) {
+      if (pending->hasVelocity) b.body->setLinearVelocity(toBt(pending->velocity));
+      if (pending->hasAngular) b.body->setAngularVelocity(toBt(pending->angular));
+      pending->hasVelocity = pending->hasAngular = false;
+    }
+  }
+  b.body->setGravity(b.gravity && !b.kinematic ? dynamics->getGravity() : btVector3(0, 0, 0));
+  b.dirty = false;
+  if (auto it = vehicles.find(&b); it != vehicles.end()) it->second->dirty = true;
+}
+
+void PhysicsWorld::State::writeBack() {
+  for (auto& [id, b] : bodies) {
+    if (!b->inWorld || b->kinematic || !b->body->isActive()) continue;
+    btTransform t = b->body->getWorldTransform() * comOffset(b->com).inverse();
+    Transform& tr = b->rb->transform();
+    tr.setPosition(toGlm(t.getOrigin()));
+    tr.setRotation(toGlm(t.getRotation()));
+    b->version = tr.version();
+  }
+}
+
+// ---------------------------------------------------------------- contacts
+
+ColliderEntry* PhysicsWorld::State::colliderAt(const btCollisionObject* o, int child) const {
+  if (!o) return nullptr;
+  if (o->getUserIndex() == static_cast<int>(EntryKind::Collider)) return static_cast<ColliderEntry*>(o->getUserPointer());
+  if (o->getUserIndex() == static_cast<int>(EntryKind::Body)) {
+    auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+    if (child >= 0 && child < static_cast<int>(b->children.size())) return b->children[child];
+    if (b->children.size() == 1) return b->children[0];
+  }
+  return nullptr;
+}
+
+bool PhysicsWorld::State::pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+  struct Side {
+    const BodyEntry* owner = nullptr;
+    bool trigger = false, controller = false, dynamic = false, known = false;
+  };
+  auto side = [](const btCollisionObject* o) {
+    Side s;
+    if (!o) return s;
+    if (o->getUserIndex() == static_cast<int>(EntryKind::Collider)) {
+      auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+      s.owner = e->owner;
+      s.trigger = e->key.trigger;
+      s.controller = e->isController;
+      s.known = true;
+    } else if (o->getUserIndex() == static_cast<int>(EntryKind::Body)) {
+      auto* be = static_cast<const BodyEntry*>(o->getUserPointer());
+      s.owner = be;
+      s.dynamic = !be->kinematic;
+      s.known = true;
+    }
+    return s;
+  };
+  Side sa = side(a), sb = side(b);
+  if (!sa.known || !sb.known) return false;
+  if (sa.owner && sa.owner == sb.owner) return false;
+  if (sa.trigger || sb.trigger) return sa.owner || sb.owner || sa.controller || sb.controller;
+  return sa.dynamic || sb.dynamic;
+}
+
+void PhysicsWorld::State::gatherContacts() {
+  std::map<PairKey, ContactInfo> now;
+  int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderEntry* ca = colliderAt(m->getBody0(), pt.m_index0);
+      ColliderEntry* cb = colliderAt(m->getBody1(), pt.m_index1);
+      if (!ca || !cb || ca == cb) continue;
+      bool trigger = ca->key.trigger || cb->key.trigger;
+      if (pt.getDistance() > (trigger ? kTriggerDepth : kTouchDistance)) continue;
+      bool swap = ca->id > cb->id;
+      PairKey key{swap ? cb->id : ca->id, swap ? ca->id : cb->id};
+      if (now.count(key)) continue;
+      ContactInfo info;
+      info.trigger = trigger;
+      info.point = toGlm(pt.getPositionWorldOnB());
+      vec3 normal = toGlm(pt.m_normalWorldOnB);  // from body1 towards body0
+      info.normal = swap ? -normal : normal;     // from b towards a
+      btVector3 va(0, 0, 0), vb(0, 0, 0);
+      if (auto* ra = btRigidBody::upcast(m->getBody0())) va = ra->getVelocityInLocalPoint(pt.getPositionWorldOnA() - ra->getCenterOfMassPosition());
+      if (auto* rb = btRigidBody::upcast(m->getBody1())) vb = rb->getVelocityInLocalPoint(pt.getPositionWorldOnB() - rb->getCenterOfMassPosition());
+      vec3 rel = toGlm(va - vb);
+      info.relativeVelocity = swap ? -rel : rel;
+      now[key] = info;
+    }
+  }
+  struct Event {
+    PairKey key;
+    ContactInfo info;
+    bool enter;
+  };
+  std::vector<Event> events;
+  for (auto& [k, info] : contacts)
+    if (!now.count(k)) events.push_back({k, info, false});
+  for (auto& [k, info] : now)
+    if (!contacts.count(k)) events.push_back({k, info, true});
+  contacts = std::move(now);
+  if (!world) return;
+
+  auto find = [this](unsigned long long id) -> ColliderEntry* {
+    auto it = colliders.find(id);
+    return it == colliders.end() ? nullptr : it->second.get();
+  };
+  for (const Event& ev : events) {
+    for (int side = 0; side < 2; ++side) {
+      // Either collider may have gone in an earlier handler: its contacts ended silently.
+      ColliderEntry* self = find(side == 0 ? ev.key.a : ev.key.b);
+      ColliderEntry* other = find(side == 0 ? ev.key.b : ev.key.a);
+      if (!self || !other) break;
+      if (ev.info.trigger) {
+        Collider* oc = other->collider;
+        if (ev.enter) deliver(*world, *self, "onTriggerEnter", [oc](Component& c) { c.onTriggerEnter(*oc); });
+        else deliver(*world, *self, "onTriggerExit", [oc](Component& c) { c.onTriggerExit(*oc); });
+      } else {
+        Collision col;
+        col.collider = other->collider;
+        col.gameObject = &other->collider->gameObject();
+        col.rigidbody = other->owner ? other->owner->rb : nullptr;
+        col.point = ev.info.point;
+        col.normal = side == 0 ? ev.info.normal : -ev.info.normal;
+        col.relativeVelocity = side == 0 ? ev.info.relativeVelocity : -ev.info.relativeVelocity;
+        if (ev.enter) deliver(*world, *self, "onCollisionEnter", [&col](Component& c) { c.onCollisionEnter(col); });
+        else deliver(*world, *self, "onCollisionExit", [&col](Component& c) { c.onCollisionExit(col); });
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- ray casts
+
+bool PhysicsWorld::raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
+                           QueryTriggers triggers) {
+  State& s = *state_;
+  long long frame = s.world ? s.world->time().frameCount : 0;
+  if (s.dirty || frame != s.syncedFrame) s.sync();
+  float len = glm::length(direction);
+  if (!(len > 0) || !(maxDistance > 0)) return false;
+  vec3 dir = direction / len;
+  float dist = std::isinf(maxDistance) ? kLongestRay : std::min(maxDistance, kLongestRay);
+  btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
+
+  struct Callback : btCollisionWorld::RayResultCallback {
+    const State* s = nullptr;
+    unsigned mask = 0;
+    bool ignoreTriggers = false;
+    btVector3 from;
+    ColliderEntry* best = nullptr;
+    btVector3 normal;
+
+    bool startsInside(const ColliderEntry& e, const btCollisionObject* o) const {
+      auto* convex = dynamic_cast<const btConvexShape*>(e.shape.get());
+      if (!convex) return false;  // meshes: back faces are filtered instead
+      btTransform pose = o->getWorldTransform();
+      if (e.body) pose = pose * e.childPose;
+      btGjkEpaSolver2::sResults res;
+      return btGjkEpaSolver2::SignedDistance(from, 0, convex, pose, res) < 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+      int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      if (r.m_collisionObject->getUserIndex() == static_cast<int>(EntryKind::Collider)) child = -1;
+      ColliderEntry* e = s->colliderAt(r.m_collisionObject, child);
+      if (!e) return m_closestHitFraction;
+      int layer = e->collider->gameObject().layer;
+      if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return m_closestHitFraction;
+      if (ignoreTriggers && e->key.trigger) return m_closestHitFraction;
+      if (startsInside(*e, r.m_collisionObject)) return m_closestHitFraction;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      best = e;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+  } cb;
+  cb.s = &s;
+  cb.mask = layerMask;
+  cb.ignoreTriggers = triggers == QueryTriggers::Ignore;
+  cb.from = from;
+  cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+  s.dynamics->rayTest(from, to, cb);
+  if (!cb.best) return false;
+  hit.collider = cb.best->collider;
+  hit.distance = cb.m_closestHitFraction * dist;
+  hit.point = origin + dir * hit.distance;
+  vec3 nrm = toGlm(cb.normal);
+  float nl = glm::length(nrm);
+  nrm = nl > 0 ? nrm / nl : -dir;
+  if (glm::dot(nrm, dir) > 0) nrm = -nrm;
+  hit.normal = nrm;
+  return true;
+}
+
+namespace Physics {
+bool raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
+             QueryTriggers triggers) {
+  if (!World::hasCurrent()) return false;
+  auto* pw = World::current().system<PhysicsWorld>();
+  return pw && pw->raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+vec3 gravity() {
+  if (World::hasCurrent())
+    if (auto* pw = World::current().system<PhysicsWorld>()) return pw->gravity();
+  return {0, -9.81f, 0};
+}
+}  // namespace Physics
+
+}  // namespace mw
