@@ -55,4 +55,38 @@ void AdControl::HandleInterstitialOpened() { log("HandleInterstitialOpened event
 void AdControl::HandleInterstitialClosed() { log("HandleInterstitialClosed event received"); }
 void AdControl::HandleInterstitialLeftApplication() { log("HandleInterstitialLeftApplication event received"); }
 
+void AdControl::RequestBanner() {
+  try {
+    if (bannerView) {
+      auto previous = std::move(bannerView);
+      bannerView.reset();
+      previous->destroy();
+    }
+    ads::AdSdk* sdk = ads::sdk();
+    if (!sdk) return;  // no advertising in this build
+    auto banner = sdk->createBanner(AdNetworkID_Android::bannerAdUnitId, ads::AdSize::Banner, ads::AdPosition::TopLeft);
+    if (!banner) return;
+    bannerView = banner;
+    banner->onAdLoaded = &AdControl::HandleAdLoaded;
+    banner->onAdFailedToLoad = &AdControl::HandleFailedToReceiveAd;
+    banner->onAdOpened = &AdControl::HandleAdOpened;
+    banner->onAdClosed = &AdControl::HandleAdClosed;
+    banner->onAdLeftApplication = &AdControl::HandleAdLeftApplication;
+    banner->loadAd(ads::AdRequest::Builder().build());
+  } catch (const std::exception& e) {
+    bannerView.reset();
+    log(std::string("Banner request failed: ") + e.what());
+  }
+}
+
+void AdControl::HandleAdLoaded() { log("HandleAdLoaded event received"); }
+
+void AdControl::HandleFailedToReceiveAd(const std::string& message) {
+  log("HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void AdControl::HandleAdOpened() { log("HandleAdOpened event received"); }
+void AdControl::HandleAdClosed() { log("HandleAdClosed event received"); }
+void AdControl::HandleAdLeftApplication() { log("HandleAdLeftApplication event received"); }
+
 }  // namespace mw

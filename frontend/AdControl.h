@@ -1,5 +1,5 @@
 #pragma once
-// Requests and shows the interstitial advertisement (class-wide).
+// Requests and shows the interstitial advertisement and the banner (class-wide).
 #include <memory>
 #include <string>
 
@@ -22,6 +22,18 @@ class AdControl {
   static void HandleInterstitialOpened();
   static void HandleInterstitialClosed();
   static void HandleInterstitialLeftApplication();
+
+  /// The current banner, or none. At most one exists at a time.
+  static inline std::shared_ptr<ads::BannerView> bannerView;
+
+  /// Destroys the previous banner, then creates a standard banner at the top-left and loads it.
+  static void RequestBanner();
+
+  static void HandleAdLoaded();
+  static void HandleFailedToReceiveAd(const std::string& message);
+  static void HandleAdOpened();
+  static void HandleAdClosed();
+  static void HandleAdLeftApplication();
 };
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "frontend/AdNetworkID_Android.h"
 #include "frontend/AndroidPlugins.h"
 #include "frontend/GameManager.h"
 #include "frontend/PublisherSettings.h"
@@ -40,24 +41,23 @@ static std::string percentEncode(std::string_view text, std::string_view keep) {
 std::string urlEncode(std::string_view text) { return percentEncode(text, ""); }
 
 std::string AdNetwork::appDetailsUrl() {
-  return std::string(Publisher::kStoreDetailsUrl) + "?id=" + urlEncode(Publisher::kPackageName) + "&hl=en";
+  return std::string(Publisher::kStoreDetailsUrl) + "?id=" + urlEncode(AdNetworkID_Android::PACKAGE_NAME) + "&hl=en";
 }
 
 std::string AdNetwork::feedbackMailto() {
-  const std::string body = "Package: " + std::string(Publisher::kPackageName) +
-                           "\nVersion: " + std::string(Publisher::kEmailVersion) + "\n";
+  const std::string body =
+      "Package: " + AdNetworkID_Android::PACKAGE_NAME + "\nVersion: " + AdNetworkID_Android::EMAIL_VERSION + "\n";
   // The address is ours, but each part is still encoded so no field can add headers.
   return "mailto:" + percentEncode(EMAIL_ID, "@") + "?subject=" + urlEncode(EMAIL_SUBJECT) + "&body=" + urlEncode(body);
 }
 
-void AdNetwork::moreAppsLink() { Input::get().openURL(Publisher::kMoreAppsUrl); }
+void AdNetwork::moreAppsLink() { Input::get().openURL(AdNetworkID_Android::MORE_APPS_URL); }
 
 void AdNetwork::rateUsLink() { Input::get().openURL(appDetailsUrl()); }
 
 void AdNetwork::SendFeedbackMail() {
   if (mw::world().platform() == kPlatformAndroid) {
-    sendEmailThroughPlugin(EMAIL_SUBJECT, std::string(Publisher::kPackageName), std::string(Publisher::kEmailVersion),
-                           EMAIL_ID);
+    sendEmailThroughPlugin(EMAIL_SUBJECT, AdNetworkID_Android::PACKAGE_NAME, AdNetworkID_Android::EMAIL_VERSION, EMAIL_ID);
     return;
   }
   log("Feedback e-mail: no e-mail plug-in on this platform; opening a mailto: link to " + EMAIL_ID);

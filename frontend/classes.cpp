@@ -8,6 +8,7 @@
 #include "frontend/MultiResObject.h"
 #include "frontend/Mybutton.h"
 #include "frontend/excavatorselectionscript.h"
+#include "frontend/mainmenu.h"
 #include "frontend/loadingbar.h"
 
 namespace mw {
@@ -22,6 +23,7 @@ void registerFrontendClasses() {
   r.add<loadingbar>();
   r.add<excavatorselectionscript>();
   r.add<AdNetwork>();
+  r.add<mainmenu>();
 }
 
 }  // namespace mw

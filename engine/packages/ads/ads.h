@@ -55,11 +55,51 @@ class InterstitialAd {
   std::string adUnitId_;
 };
 
+/// Banner sizes; the standard banner is 320 x 50.
+enum class AdSize { Banner };
+/// Where a banner sits on the screen.
+enum class AdPosition { TopLeft, Top, Bottom };
+
+/// A banner view: shown by itself once loaded, until destroyed.
+class BannerView {
+ public:
+  BannerView(std::string adUnitId, AdSize size, AdPosition position)
+      : adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
+  virtual ~BannerView() = default;
+  BannerView(const BannerView&) = delete;
+  BannerView& operator=(const BannerView&) = delete;
+
+  // Events. A real SDK may raise them from another thread, so handlers should only log.
+  std::function<void()> onAdLoaded;
+  std::function<void(const std::string& message)> onAdFailedToLoad;
+  std::function<void()> onAdOpened;
+  std::function<void()> onAdClosed;
+  std::function<void()> onAdLeftApplication;
+
+  virtual void loadAd(const AdRequest& request) = 0;
+  /// Takes the banner off the screen for good; a destroyed banner raises no further events.
+  virtual void destroy() = 0;
+
+  const std::string& adUnitId() const { return adUnitId_; }
+  AdSize size() const { return size_; }
+  AdPosition position() const { return position_; }
+
+ private:
+  std::string adUnitId_;
+  AdSize size_;
+  AdPosition position_;
+};
+
 /// The SDK: an engine system so that it lives and dies with its world.
 class AdSdk : public EngineSystem {
  public:
   virtual void initialize(std::string_view appId) = 0;
   virtual std::shared_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) = 0;
+  /// A banner view, or nullptr where the SDK has no banners.
+  virtual std::shared_ptr<BannerView> createBanner(std::string_view adUnitId, AdSize size, AdPosition position) {
+    (void)adUnitId, (void)size, (void)position;
+    return nullptr;
+  }
 };
 
 /// The SDK of the current world, or nullptr when none is installed.

@@ -65,13 +65,17 @@ void AdPanel::visit() {
 // ------------------------------------------------------------------------------------------
 
 class LocalInterstitial;
+class LocalBanner;
 
 struct LocalAds::Shared {
   World* world = nullptr;
   LocalAdsConfig config;
   std::string appId;
   std::vector<std::weak_ptr<LocalInterstitial>> ads;
+  std::vector<std::weak_ptr<LocalBanner>> banners;
   Ref<GameObject> panel;
+  Ref<GameObject> bannerPanel;
+  LocalBanner* bannerShown = nullptr;  // owner of bannerPanel
 };
 
 class LocalInterstitial : public InterstitialAd, public std::enable_shared_from_this<LocalInterstitial> {
@@ -176,6 +180,111 @@ class LocalInterstitial : public InterstitialAd, public std::enable_shared_from_
   std::string failMessage_;
 };
 
+// ------------------------------------------------------------------------------------------
+
+namespace {
+// The standard banner: 320 x 50 in the reference layout.
+constexpr float kBannerWidth = 320;
+constexpr float kBannerHeight = 50;
+
+vec4 bannerRect(AdPosition position) {
+  switch (position) {
+    case AdPosition::Top: return {(kReferenceWidth - kBannerWidth) / 2, 0, kBannerWidth, kBannerHeight};
+    case AdPosition::Bottom:
+      return {(kReferenceWidth - kBannerWidth) / 2, kReferenceHeight - kBannerHeight, kBannerWidth, kBannerHeight};
+    case AdPosition::TopLeft: break;
+  }
+  return {0, 0, kBannerWidth, kBannerHeight};
+}
+}  // namespace
+
+class LocalBanner : public BannerView, public std::enable_shared_from_this<LocalBanner> {
+ public:
+  enum class State { Idle, Loading, Shown, Failed, Destroyed };
+
+  LocalBanner(std::string unit, AdSize size, AdPosition position, std::weak_ptr<LocalAds::Shared> shared)
+      : BannerView(std::move(unit), size, position), shared_(std::move(shared)) {}
+  ~LocalBanner() override { removePanel(); }
+
+  void loadAd(const AdRequest&) override {
+    auto s = shared_.lock();
+    if (!s || state_ == State::Destroyed || state_ == State::Loading) return;
+    state_ = State::Loading;
+    readyAt_ = s->world->time().realtimeSinceStartup + s->config.loadDelay;
+    failing_ = s->config.bannerFailToLoad;
+    failMessage_ = s->config.failMessage;
+  }
+
+  void destroy() override {
+    removePanel();
+    state_ = State::Destroyed;
+  }
+
+  void poll(double now) {
+    if (state_ != State::Loading || now + 1e-9 < readyAt_) return;
+    if (failing_) {
+      state_ = State::Failed;
+      raise("failed-to-load", [&] { if (auto f = onAdFailedToLoad) f(failMessage_); });
+      return;
+    }
+    showPanel();
+    state_ = State::Shown;
+    raise("loaded", [&] { if (auto f = onAdLoaded) f(); });
+  }
+
+ private:
+  void showPanel() {
+    auto s = shared_.lock();
+    if (!s) return;
+    // One banner on screen: a newer one takes the place of the old.
+    if (GameObject* old = s->bannerPanel.get()) s->world->destroy(old);
+    World& w = *s->world;
+    GameObject* root = uiObject(w, kBannerPanel, nullptr, bannerRect(position()));
+    root->dontDestroyOnLoad();  // a banner stays over every screen until replaced
+    root->addComponent<Canvas>()->sortOrder = 900;
+    root->addComponent<Image>()->color = {0.97f, 0.97f, 0.92f, 0.95f};
+    auto* button = root->addComponent<Button>();
+    button->target = root;
+    button->onClick = "visit";
+    vec4 r = bannerRect(position());
+    GameObject* label = uiObject(w, "Label", root, {r.x + 6, r.y + 4, r.z - 12, 18});
+    addText(label, "Advertisement", 13);
+    label->getComponent<Text>()->color = {0.35f, 0.35f, 0.35f, 1};
+    GameObject* body = uiObject(w, "Body", root, {r.x + 6, r.y + 22, r.z - 12, 24});
+    addText(body, "Marlowick test banner", 18);
+    body->getComponent<Text>()->color = {0.1f, 0.1f, 0.1f, 1};
+    auto* panel = root->addComponent<AdPanel>();
+    std::weak_ptr<LocalBanner> self = weak_from_this();
+    panel->onVisit = [self] {
+      if (auto b = self.lock()) b->clicked();
+    };
+    s->bannerPanel = root;
+    s->bannerShown = this;
+  }
+
+  void removePanel() {
+    auto s = shared_.lock();
+    if (!s || s->bannerShown != this) return;
+    if (GameObject* p = s->bannerPanel.get()) s->world->destroy(p);
+    s->bannerPanel = nullptr;
+    s->bannerShown = nullptr;
+  }
+
+  // A press on the banner opens the advertiser outside the game; coming back closes it.
+  void clicked() {
+    if (state_ != State::Shown) return;
+    raise("opened", [&] { if (auto f = onAdOpened) f(); });
+    raise("left-application", [&] { if (auto f = onAdLeftApplication) f(); });
+    raise("closed", [&] { if (auto f = onAdClosed) f(); });
+  }
+
+  std::weak_ptr<LocalAds::Shared> shared_;
+  State state_ = State::Idle;
+  double readyAt_ = 0;
+  bool failing_ = false;
+  std::string failMessage_;
+};
+
 LocalAds::LocalAds(World& world, LocalAdsConfig config) : shared_(std::make_shared<Shared>()) {
   shared_->world = &world;
   shared_->config = std::move(config);
@@ -197,13 +306,25 @@ std::shared_ptr<InterstitialAd> LocalAds::createInterstitial(std::string_view ad
   return ad;
 }
 
+std::shared_ptr<BannerView> LocalAds::createBanner(std::string_view adUnitId, AdSize size, AdPosition position) {
+  auto banner = std::make_shared<LocalBanner>(std::string(adUnitId), size, position, shared_);
+  shared_->banners.push_back(banner);
+  return banner;
+}
+
+GameObject* LocalAds::bannerPanel() const { return shared_->bannerPanel.get(); }
+
 void LocalAds::beginFrame(World& world) {
   std::erase_if(shared_->ads, [](auto& w) { return w.expired(); });
+  std::erase_if(shared_->banners, [](auto& w) { return w.expired(); });
   // A handler may request a new ad: work on a snapshot.
   auto ads = shared_->ads;
+  auto banners = shared_->banners;
   const double now = world.time().realtimeSinceStartup;
   for (auto& weak : ads)
     if (auto ad = weak.lock()) ad->poll(now);
+  for (auto& weak : banners)
+    if (auto banner = weak.lock()) banner->poll(now);
 }
 
 LocalAds& installLocalAds(World& world, LocalAdsConfig config) {

@@ -16,6 +16,7 @@ struct LocalAdsConfig {
   float loadDelay = 1.0f;  // real seconds from a load to its loaded (or failed) event
   bool failToLoad = false;  // every load fails with failMessage
   std::string failMessage = "No fill";
+  bool bannerFailToLoad = false;  // every banner load fails with failMessage
 };
 
 /// The root of a shown advertisement; its buttons call these by name.
@@ -44,12 +45,16 @@ class LocalAds : public AdSdk {
 
   void initialize(std::string_view appId) override;
   std::shared_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) override;
+  /// A banner that shows at its position once loaded; a newer banner on screen replaces it.
+  std::shared_ptr<BannerView> createBanner(std::string_view adUnitId, AdSize size, AdPosition position) override;
   /// Finishes the loads that are due (real time, so a paused game still gets its ad).
   void beginFrame(World& world) override;
 
   const std::string& appId() const;
   /// The panel of the advertisement on screen, or nullptr.
   GameObject* panel() const;
+  /// The banner on screen, or nullptr.
+  GameObject* bannerPanel() const;
 
   struct Shared;
 
@@ -62,5 +67,7 @@ LocalAds& installLocalAds(World& world, LocalAdsConfig config = {});
 
 /// Path of the panel's close button, for scripted presses.
 inline constexpr const char* kAdPanelCloseButton = "Advertisement/Close";
+/// Name of the banner's root object; a press on it opens the advertiser.
+inline constexpr const char* kBannerPanel = "Banner";
 
 }  // namespace mw::ads
