@@ -1,0 +1,85 @@
+#pragma once
+// The game window: SDL2 + OpenGL, the GL renderer, the UI and GUI-pass drawing (Dear ImGui),
+// the F3 overlay, frame pacing and screenshots.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace mw {
+
+class Runtime;
+class GlRenderer;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  /// Write frame `screenshotFrame` (counting from 1) to this PNG, then end the run.
+  std::filesystem::path screenshot;
+  int screenshotFrame = 1;
+  /// End after this many frames (0: run until the game quits).
+  int maxFrames = 0;
+  /// Hold 60 frames per second (vsync, or our own pacing where vsync is not available).
+  bool pace = true;
+  /// SDL video driver to use ("x11", "offscreen"); empty: SDL's choice.
+  std::string videoDriver;
+  bool hidden = false;
+  std::string title = "Marlowick";
+};
+
+/// Pixels read back from the window, rows bottom to top as GL gives them.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  /// The colour at (x, y) in bottom-up pixels.
+  glm::u8vec4 at(int x, int y) const;
+  /// Writes a PNG (top row first); false on failure.
+  bool savePng(const std::filesystem::path& file) const;
+};
+
+class GameWindow {
+ public:
+  explicit GameWindow(const WindowOptions& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// False when no window or GL context could be made (see `error`).
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+  bool gles() const { return gles_; }
+
+  /// Gives `world` the GL renderer and this window's size.
+  void attach(World& world);
+  /// Hands SDL's events to the world's input (mouse, touches, keys, tilt, close).
+  void pollEvents(World& world);
+  /// Draws the canvas UI, the GUI pass and the overlay over the rendered frame.
+  void drawOverlays(World& world, float frameSeconds);
+  /// Shows the frame (and paces it to 60 fps when asked).
+  void present();
+  Pixels readPixels() const;
+  int drawableWidth() const;
+  int drawableHeight() const;
+  bool overlayShown() const { return overlay_; }
+  GlRenderer* renderer() const { return renderer_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  bool ok_ = false;
+  bool gles_ = false;
+  bool overlay_ = false;
+  bool vsync_ = false;
+  std::string error_;
+  GlRenderer* renderer_ = nullptr;
+};
+
+/// Runs the game in a window until it quits (or the screenshot frame); returns the exit code.
+int runWindowed(Runtime& runtime, const WindowOptions& options);
+
+}  // namespace mw

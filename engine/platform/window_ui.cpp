@@ -1,0 +1,71 @@
+#include "engine/platform/window_ui.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+
+#include "engine/ui/ui.h"
+
+namespace mw {
+namespace {
+
+ImU32 colour(vec4 c) {
+  c = glm::clamp(c, vec4(0), vec4(1));
+  return IM_COL32(static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+                  static_cast<int>(c.b * 255 + 0.5f), static_cast<int>(c.a * 255 + 0.5f));
+}
+
+ImTextureID textureId(unsigned gl) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl)); }
+
+}  // namespace
+
+void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 k) {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  auto at = [k](float x, float y) { return ImVec2(x * k.x, y * k.y); };
+
+  for (const UiDraw& d : collectUiDraws(world)) {
+    const vec4& r = d.rect;
+    if (d.kind == UiDraw::Kind::Quad) {
+      if (d.fillAmount <= 0) continue;
+      dl->AddImage(textureId(renderer.texture(d.texture)), at(r.x, r.y), at(r.x + r.z * d.fillAmount, r.y + r.w),
+                   ImVec2(0, 0), ImVec2(d.fillAmount, 1), colour(d.color));
+      continue;
+    }
+    if (!font) continue;
+    float size = d.fontSize * k.y;
+    ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, d.text.c_str());
+    int col = d.alignment % 3, row = d.alignment / 3;
+    ImVec2 p = at(r.x, r.y);
+    p.x += (r.z * k.x - extent.x) * 0.5f * static_cast<float>(col);
+    p.y += (r.w * k.y - extent.y) * 0.5f * static_cast<float>(row);
+    dl->AddText(font, size, p, colour(d.color), d.text.c_str());
+  }
+
+  for (const Gui::DrawCall& c : Gui::drawOrder()) {
+    const Gui::Rect& r = c.rect;
+    vec3 corners[4] = {{r.x, r.y, 1}, {r.x + r.width, r.y, 1}, {r.x + r.width, r.y + r.height, 1}, {r.x, r.y + r.height, 1}};
+    ImVec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+      vec3 q = c.matrix * corners[i];
+      p[i] = at(q.x, q.y);
+    }
+    dl->AddImageQuad(textureId(renderer.texture(c.texture)), p[0], p[1], p[2], p[3], ImVec2(0, 0), ImVec2(1, 0),
+                     ImVec2(1, 1), ImVec2(0, 1), colour(c.color));
+  }
+}
+
+void drawTimingOverlay(World& world, float fps, const GlStats& stats) {
+  ImGui::SetNextWindowPos(ImVec2(8, 8));
+  ImGui::SetNextWindowBgAlpha(0.6f);
+  ImGui::Begin("##timing", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::SetWindowFontScale(0.5f);
+  ImGui::Text("%.1f fps   %d draw calls, %d instances", static_cast<double>(fps), stats.drawCalls, stats.instances);
+  for (int s = 0; s < static_cast<int>(Stage::Count); ++s)
+    ImGui::Text("%-13s %6.2f ms", stageName(static_cast<Stage>(s)),
+                static_cast<double>(world.stageMilliseconds(static_cast<Stage>(s))));
+  ImGui::End();
+}
+
+}  // namespace mw

@@ -1,0 +1,15 @@
+#pragma once
+// Draws the canvas UI and the GUI pass with Dear ImGui, and the F3 timing overlay.
+#include "engine/core/world.h"
+#include "engine/render/gl_renderer.h"
+
+struct ImFont;
+
+namespace mw {
+
+/// Canvas elements, then the GUI pass on top. `toWindow` scales drawable pixels to ImGui units.
+void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 toWindow);
+/// FPS, draw calls and the time of each frame stage.
+void drawTimingOverlay(World& world, float fps, const GlStats& stats);
+
+}  // namespace mw

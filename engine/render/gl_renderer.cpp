@@ -1,0 +1,423 @@
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb_truetype.h>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/textures.h"
+
+namespace mw {
+namespace {
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvRect;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+  vNormal = mat3(transpose(inverse(model))) * aNormal;
+  // Texture rows are stored top first.
+  vUv = iUvRect.xy + vec2(aUv.x, 1.0 - aUv.y) * iUvRect.zw;
+  vColor = iColor;
+}
+)";
+
+const char* kFragmentShader = R"(
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform float uFont;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  if (uFont > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  vec4 c = t * vColor;
+  if (uLit > 0.5) {
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  if (c.a < 0.004) discard;
+  fragColor = c;
+}
+)";
+
+unsigned compile(GLenum type, const std::string& src) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char msg[1024] = {};
+    glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
+    log(std::string("shader compile failed: ") + msg);
+  }
+  return s;
+}
+
+constexpr float kFontPixels = 48;
+constexpr int kAtlasSize = 1024;
+constexpr int kFirstChar = 32, kCharCount = 224;  // ASCII and Latin-1
+
+const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+}  // namespace
+
+struct GlRenderer::Batch {
+  std::string mesh;
+  unsigned texture = 0;
+  bool lit = true;
+  bool font = false;
+  bool transparent = false;
+  bool twoSided = false;
+  std::size_t first = 0, count = 0;
+};
+
+struct GlRenderer::Font {
+  unsigned texture = 0;
+  stbtt_bakedchar chars[kCharCount];
+  float ascent = 0;
+  float lineGap = 0;
+};
+
+GlRenderer::GlRenderer(bool gles) : gles_(gles) {
+  std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentShader);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char msg[1024] = {};
+    glGetProgramInfoLog(program_, sizeof msg, nullptr, msg);
+    log(std::string("shader link failed: ") + msg);
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  uLightDir_ = glGetUniformLocation(program_, "uLightDir");
+  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
+  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
+  uLit_ = glGetUniformLocation(program_, "uLit");
+  uFont_ = glGetUniformLocation(program_, "uFont");
+  uTex_ = glGetUniformLocation(program_, "uTex");
+  glGenBuffers(1, &instanceVbo_);
+
+  const unsigned char px[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  loadFont();
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [_, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& [_, t] : textures_)
+    if (t != white_) glDeleteTextures(1, &t);
+  if (font_) glDeleteTextures(1, &font_->texture);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteProgram(program_);
+}
+
+void GlRenderer::loadFont() {
+  for (const char* file : kFontFiles) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto f = std::make_unique<Font>();
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, kFontPixels, bitmap.data(), kAtlasSize, kAtlasSize, kFirstChar, kCharCount,
+                             f->chars) == 0)
+      continue;
+    stbtt_fontinfo info;
+    if (stbtt_InitFont(&info, ttf.data(), 0)) {
+      int ascent = 0, descent = 0, gap = 0;
+      stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+      float scale = stbtt_ScaleForPixelHeight(&info, kFontPixels);
+      f->ascent = static_cast<float>(ascent) * scale;
+      f->lineGap = static_cast<float>(ascent - descent + gap) * scale;
+    }
+    glGenTextures(1, &f->texture);
+    glBindTexture(GL_TEXTURE_2D, f->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    font_ = std::move(f);
+    return;
+  }
+  log("no font found: world text is not drawn");
+}
+
+unsigned GlRenderer::texture(const std::string& name) {
+  if (name.empty()) return white_;
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  unsigned id = white_;
+  if (auto img = loadTexturePixels(name)) {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  textures_[name] = id;
+  return id;
+}
+
+GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  const MeshData& data = primitiveMesh(name);
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  for (GLuint a = 3; a <= 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  m.indexCount = static_cast<int>(data.indices.size());
+  return meshes_[name] = m;
+}
+
+void GlRenderer::appendText(const Drawable& d, std::vector<Instance>& out) {
+  if (!font_) return;
+  // Lay the lines out in font pixels (y down), then place them by the anchor.
+  struct Glyph {
+    stbtt_aligned_quad q;
+  };
+  std::vector<Glyph> glyphs;
+  std::vector<float> lineWidths{0};
+  float x = 0, y = 0;
+  for (unsigned char ch : d.text) {
+    if (ch == '\n') {
+      x = 0;
+      y += font_->lineGap;
+      lineWidths.push_back(0);
+      continue;
+    }
+    int i = ch - kFirstChar;
+    if (i < 0 || i >= kCharCount) continue;
+    stbtt_aligned_quad q;
+    stbtt_GetBakedQuad(font_->chars, kAtlasSize, kAtlasSize, i, &x, &y, &q, 1);
+    glyphs.push_back({q});
+    lineWidths.back() = x;
+  }
+  float width = *std::max_element(lineWidths.begin(), lineWidths.end());
+  float height = font_->lineGap * static_cast<float>(lineWidths.size());
+  int col = d.anchor % 3, row = d.anchor / 3;
+  float ox = -width * 0.5f * static_cast<float>(col);
+  float oy = -height * 0.5f * static_cast<float>(row);
+  float scale = d.characterSize / font_->lineGap;
+  for (const Glyph& g : glyphs) {
+    const stbtt_aligned_quad& q = g.q;
+    // Font pixels: baseline at 0 for line one, y down; world: y up from the anchor.
+    float x0 = (q.x0 + ox) * scale, x1 = (q.x1 + ox) * scale;
+    float y0 = -(q.y0 + font_->ascent + oy) * scale, y1 = -(q.y1 + font_->ascent + oy) * scale;
+    glm::mat4 m = glm::translate(d.model, vec3((x0 + x1) / 2, (y0 + y1) / 2, 0));
+    m = glm::scale(m, vec3(x1 - x0, y0 - y1, 1));
+    out.push_back({m, d.material.color, vec4(q.s0, q.t0, q.s1 - q.s0, q.t1 - q.t0)});
+  }
+}
+
+void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instances) {
+  if (b.count == 0) return;
+  GpuMesh& m = mesh(b.mesh);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  std::size_t base = b.first * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(vec4)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uvRect)));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, b.texture);
+  glUniform1f(uLit_, b.lit ? 1.0f : 0.0f);
+  glUniform1f(uFont_, b.font ? 1.0f : 0.0f);
+  if (b.twoSided) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
+  glDepthMask(b.transparent ? GL_FALSE : GL_TRUE);
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+  stats_.drawCalls++;
+  stats_.instances += static_cast<int>(b.count);
+  (void)instances;
+}
+
+void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<Drawable>& drawables,
+                            const Light* light) {
+  vec4 r = cam.pixelRect();
+  auto ix = static_cast<GLint>(r.x), iy = static_cast<GLint>(r.y);
+  auto iw = static_cast<GLsizei>(r.z), ih = static_cast<GLsizei>(r.w);
+  glViewport(ix, iy, iw, ih);
+  glScissor(ix, iy, iw, ih);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (cam.clearFlags == ClearFlags::Color) {
+    glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (cam.clearFlags == ClearFlags::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  glm::mat4 view = cam.viewMatrix();
+  glm::mat4 viewProj = cam.projectionMatrix() * view;
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform1i(uTex_, 0);
+  vec3 dir(0, -1, 0), colour(1), ambient(0.35f, 0.35f, 0.4f);
+  if (light) {
+    dir = light->transform().forward();
+    colour = vec3(light->color) * light->intensity;
+    ambient = vec3(light->ambient);
+  }
+  glUniform3fv(uLightDir_, 1, &dir[0]);
+  glUniform3fv(uLightColor_, 1, &colour[0]);
+  glUniform3fv(uAmbient_, 1, &ambient[0]);
+
+  // Opaque things batched by mesh, texture and lighting (one instanced draw each);
+  // transparent ones back to front, batched where neighbours match.
+  struct Item {
+    const Drawable* d;
+    unsigned texture;
+    float depth;
+  };
+  std::vector<Item> opaque, transparent;
+  for (const Drawable& d : drawables) {
+    if (!(cam.cullingMask & (1u << (d.layer & 31)))) continue;
+    float depth = (view * d.model[3]).z;
+    Item it{&d, d.kind == Drawable::Kind::Text ? 0u : texture(d.material.texture), depth};
+    bool clear = d.material.transparent || d.material.color.a < 1;
+    (clear ? transparent : opaque).push_back(it);
+  }
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.d->mesh != b.d->mesh) return a.d->mesh < b.d->mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.d->material.lit < b.d->material.lit;
+  });
+  std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;
+  auto add = [&](const Item& it, bool clear) {
+    const Drawable& d = *it.d;
+    Batch key;
+    key.transparent = clear;
+    if (d.kind == Drawable::Kind::Text) {
+      if (!font_) return;
+      key.mesh = "quad";
+      key.texture = font_->texture;
+      key.lit = false;
+      key.font = true;
+      key.twoSided = true;
+    } else {
+      key.mesh = d.mesh;
+      key.texture = it.texture;
+      key.lit = d.material.lit;
+      key.twoSided = d.kind == Drawable::Kind::Sprite;
+    }
+    bool same = !batches.empty() && batches.back().mesh == key.mesh && batches.back().texture == key.texture &&
+                batches.back().lit == key.lit && batches.back().font == key.font &&
+                batches.back().transparent == key.transparent && batches.back().twoSided == key.twoSided;
+    if (!same) {
+      key.first = instances.size();
+      batches.push_back(key);
+    }
+    if (d.kind == Drawable::Kind::Text) appendText(d, instances);
+    else instances.push_back({d.model, d.material.color, vec4(0, 0, 1, 1)});
+    batches.back().count = instances.size() - batches.back().first;
+  };
+  for (const Item& it : opaque) add(it, false);
+  for (const Item& it : transparent) add(it, true);
+  if (instances.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+               GL_STREAM_DRAW);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Batch& b : batches) {
+    if (b.transparent) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    drawBatch(b, instances);
+  }
+  (void)world;
+}
+
+void GlRenderer::renderFrame(World& world) {
+  stats_ = {};
+  // The game's frame is left-handed and the projection keeps it unmirrored, so triangles
+  // wound counter-clockwise about their outward normal appear clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  std::vector<Drawable> drawables = collectDrawables(world);
+  const Light* light = findLight(world);
+  auto cameras = Camera::allEnabled(world);
+  if (cameras.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, world.screenWidth(), world.screenHeight());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* cam : cameras) drawCamera(world, *cam, drawables, light);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+}  // namespace mw

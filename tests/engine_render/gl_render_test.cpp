@@ -1,0 +1,170 @@
+// Renders small scenes into a real GL window (Xvfb, or SDL's offscreen EGL driver) and
+// checks colours at known pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui.h"
+
+namespace mw {
+namespace {
+
+std::unique_ptr<GameWindow> openTestWindow(int w, int h, std::string& why) {
+  std::vector<std::string> drivers;
+  if (const char* d = std::getenv("DISPLAY"); d && *d) drivers.push_back("x11");
+  drivers.push_back("offscreen");
+  for (const std::string& driver : drivers) {
+    WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.videoDriver = driver;
+    o.pace = false;
+    auto win = std::make_unique<GameWindow>(o);
+    if (win->ok()) return win;
+    why += driver + ": " + win->error() + "; ";
+  }
+  return nullptr;
+}
+
+bool near(glm::u8vec4 px, glm::u8vec4 want, int tolerance = 40) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(int(px[i]) - int(want[i])) > tolerance) return false;
+  return true;
+}
+
+::testing::AssertionResult colourAt(const Pixels& p, int x, int y, glm::u8vec4 want) {
+  glm::u8vec4 px = p.at(x, y);
+  if (near(px, want)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(px.r) << "," << int(px.g) << ","
+                                       << int(px.b) << "; wanted " << int(want.r) << "," << int(want.g) << ","
+                                       << int(want.b);
+}
+
+constexpr glm::u8vec4 kRed{255, 0, 0, 255}, kSky{51, 102, 230, 255}, kGreen{0, 255, 0, 255},
+    kYellow{255, 255, 0, 255}, kWhite{255, 255, 255, 255}, kMagenta{255, 0, 255, 255};
+
+class TurnedSquare : public Component {
+  MW_CLASS(TurnedSquare)
+ public:
+  static void describe(ClassBuilder<TurnedSquare>&) {}
+  void onGUI() override {
+    Gui::setColor({1, 0, 1, 1});
+    Gui::rotateAroundPivot(45, {240, 60});
+    Gui::drawTexture({220, 40, 40, 40}, "no_such_wheel");  // missing: a flat colour
+  }
+};
+
+class GlScene : public ::testing::Test {
+ protected:
+  std::unique_ptr<GameWindow> window;
+  std::unique_ptr<World> world;
+
+  void SetUp() override {
+    std::string why;
+    window = openTestWindow(320, 240, why);
+    if (!window) GTEST_SKIP() << "no GL context can be made here (" << why << ")";
+    world = std::make_unique<World>();
+    installInput(*world);
+    installUi(*world);
+    window->attach(*world);
+  }
+
+  Camera* camera(vec3 pos, vec4 sky = vec4(0.2f, 0.4f, 0.9f, 1)) {
+    auto* o = world->createObject("Main Camera");
+    o->tag = "MainCamera";
+    o->transform().setPosition(pos);
+    auto* c = o->addComponent<Camera>();
+    c->backgroundColor = sky;
+    return c;
+  }
+  MeshRenderer* mesh(const char* name, const char* shape, vec3 pos, vec4 colour, bool lit = true) {
+    auto* o = world->createObject(name);
+    o->transform().setPosition(pos);
+    auto* m = o->addComponent<MeshRenderer>();
+    m->mesh = shape;
+    m->material.color = colour;
+    m->material.lit = lit;
+    return m;
+  }
+  Pixels frame(const char* png) {
+    window->pollEvents(*world);
+    world->step(1.0f / 60);
+    window->drawOverlays(*world, 1.0f / 60);
+    Pixels p = window->readPixels();
+    p.savePng(png);
+    window->present();
+    return p;
+  }
+};
+
+TEST_F(GlScene, RedCubeInTheCentreOverBlueSky) {
+  camera({0, 0, -5});
+  // The light shines along +Z, straight onto the cube's face toward the camera.
+  world->createObject("Sun")->addComponent<Light>();
+  mesh("Cube", "box", {0, 0, 0}, {1, 0, 0, 1});
+  // Left-handed frame: +X is to the right on screen, +Y up.
+  mesh("Right", "sphere", {2.5f, 0, 0}, {0, 1, 0, 1}, false);
+  mesh("Up", "box", {0, 1.6f, 0}, {1, 1, 0, 1}, false)->size = {0.5f, 0.5f, 0.5f};
+  Pixels p = frame("render_red_cube.png");
+  ASSERT_EQ(p.width, 320);
+  EXPECT_TRUE(colourAt(p, 160, 120, kRed));
+  EXPECT_TRUE(colourAt(p, 4, 4, kSky));
+  EXPECT_TRUE(colourAt(p, 316, 236, kSky));
+  // 2.5 units right at distance 5 with a 60-degree view: x = 160 + 2.5 / (5 tan 30) * 120.
+  EXPECT_TRUE(colourAt(p, 160 + 104, 120, kGreen));
+  EXPECT_TRUE(colourAt(p, 160 - 104, 120, kSky));
+  EXPECT_TRUE(colourAt(p, 160, 120 + 66, kYellow));  // bottom-up pixels: up is a larger y
+}
+
+TEST_F(GlScene, CamerasDrawInDepthOrderInTheirViewports) {
+  camera({0, 0, -5});
+  mesh("Cube", "box", {0, 0, 0}, {1, 0, 0, 1}, false);
+  // A pad camera over the lower-left quarter, clearing depth only, looking at a white box far away.
+  auto* padObj = world->createObject("Pad Camera");
+  padObj->transform().setPosition({100, 0, -3});
+  auto* pad = padObj->addComponent<Camera>();
+  pad->depth = 1;
+  pad->clearFlags = ClearFlags::Depth;
+  pad->viewport = {0, 0, 0.5f, 0.5f};
+  mesh("Pad", "box", {100, 0, 0}, {1, 1, 1, 1}, false);
+  Pixels p = frame("render_cameras.png");
+  EXPECT_TRUE(colourAt(p, 80, 60, kWhite));      // the pad camera's view centre
+  EXPECT_TRUE(colourAt(p, 4, 4, kSky));          // depth-only clear keeps the sky below
+  EXPECT_TRUE(colourAt(p, 160, 120, kRed));
+  pad->setEnabled(false);
+  p = frame("render_cameras_off.png");
+  EXPECT_TRUE(colourAt(p, 80, 60, kSky));
+}
+
+TEST_F(GlScene, CanvasAndGuiPassDrawOverTheScene) {
+  camera({0, 0, -5});
+  auto* ui = world->createObject("HUD");
+  ui->addComponent<Canvas>();
+  auto* panel = world->createObject("Panel", ui);
+  panel->addComponent<RectTransform>()->rect = {0, 0, 200, 120};  // top-left quarter of 800 x 480
+  panel->addComponent<Image>()->color = {0, 1, 0, 1};
+  auto* half = world->createObject("Bar", ui);
+  half->addComponent<RectTransform>()->rect = {400, 360, 400, 120};  // bottom-right strip
+  auto* bar = half->addComponent<Image>();
+  bar->color = {1, 1, 0, 1};
+  bar->fillAmount = 0.5f;
+
+  world->createObject("Car")->addComponent<TurnedSquare>();
+  Pixels p = frame("render_ui.png");
+  EXPECT_TRUE(colourAt(p, 40, 240 - 30, kGreen));
+  EXPECT_TRUE(colourAt(p, 200, 240 - 30, kSky));
+  EXPECT_TRUE(colourAt(p, 180, 20, kYellow));   // left half of the bar
+  EXPECT_TRUE(colourAt(p, 300, 20, kSky));      // the unfilled half
+  EXPECT_TRUE(colourAt(p, 240, 240 - 60, kMagenta));
+  // A square turned 45 degrees: its old corner is now outside, its diagonal tip inside.
+  EXPECT_TRUE(colourAt(p, 222, 240 - 42, kSky));
+  EXPECT_TRUE(colourAt(p, 240, 240 - 84, kMagenta));
+}
+
+}  // namespace
+}  // namespace mw
