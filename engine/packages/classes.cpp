@@ -1,5 +1,6 @@
 #include "engine/packages/classes.h"
 
+#include "engine/packages/car/classes.h"
 #include "engine/packages/radar/RadarSystem.h"
 
 namespace mw {
@@ -7,6 +8,7 @@ namespace mw {
 // Each package adds its registration here.
 void registerPackageClasses() {
   registerRadarClasses();
+  registerCarPackageClasses();
 }
 
 }  // namespace mw
