@@ -220,18 +220,22 @@ void Input::updateAxes(float dt) {
   vertical_ = rampAxis(vertical_, axisRaw("Vertical"), dt);
 }
 
+// Queued like any other release, so behaviours see the canceled touches and the key-ups.
 void Input::releaseAll() {
-  for (int b = 0; b < 3; ++b) {
-    if (mouseHeld_[b]) mouseUp_[b] = true;
-    mouseHeld_[b] = false;
-  }
-  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-    if (keyHeld_[k]) keyUp_[k] = true;
-    keyHeld_[k] = false;
-  }
-  for (Touch& t : touches_)
-    if (!ended(t.phase)) t.phase = TouchPhase::Canceled;
-  horizontal_ = vertical_ = 0;
+  for (const Touch& t : touches_)
+    if (!ended(t.phase)) push(InputEvent{InputEvent::Kind::TouchCanceled, t.position, t.fingerId});
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+    if (keyHeld_[k]) {
+      InputEvent e{InputEvent::Kind::KeyUp};
+      e.key = static_cast<Key>(k);
+      push(e);
+    }
+  for (int b = 0; b < 3; ++b)
+    if (mouseHeld_[b]) {
+      InputEvent e{InputEvent::Kind::MouseUp, mouse_};
+      e.button = b;
+      push(e);
+    }
 }
 
 }  // namespace mw

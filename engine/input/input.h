@@ -88,7 +88,7 @@ class Input : public EngineSystem {
   // ---- fed by the platform layer or by scripts, applied at the next frame start ----
   void push(const InputEvent& e) { queue_.push_back(e); }
   void beginFrame(World& world) override;
-  /// Drops held keys, buttons and touches (a scene load or the window losing focus).
+  /// Releases held keys and buttons and cancels touches at the next frame (focus lost).
   void releaseAll();
 
  private:

@@ -224,6 +224,19 @@ TEST_F(InputFixture, VibrateOpenUrlAndQuit) {
   EXPECT_TRUE(in.quitRequested());
 }
 
+TEST_F(InputFixture, ReleaseAllCancelsTouchesAndReleasesKeysNextFrame) {
+  push(K::TouchBegan, {10, 10}, 2);
+  pushKey(K::KeyDown, Key::Right);
+  frame();
+  in.releaseAll();
+  frame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Canceled);
+  EXPECT_TRUE(in.keyUp(Key::Right));
+  EXPECT_EQ(in.axisRaw("Horizontal"), 0);
+  frame();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST(InputNames, KeyAndPhaseNamesRoundTrip) {
   for (int k = 0; k < static_cast<int>(Key::Count); ++k)
     EXPECT_EQ(keyFromName(keyName(static_cast<Key>(k))), static_cast<Key>(k));
