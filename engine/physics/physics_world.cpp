@@ -89,8 +89,7 @@ PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {
 
 PhysicsWorld::~PhysicsWorld() {
   State& s = *state_;
-  for (auto& [b, v] : s.vehicles)
-    if (v->vehicle) s.dynamics->removeAction(v->vehicle.get());
+  s.vehicles.clear();
   for (auto& [id, b] : s.bodies) s.removeFromWorld(*b);
   for (auto& [id, e] : s.colliders) s.removeFromWorld(*e);
   s.dynamics.reset();
@@ -169,7 +168,6 @@ void PhysicsWorld::State::removeBody(const Rigidbody& rb) {
   BodyEntry* b = bodyEntry(&rb);
   if (!b) return;
   if (auto it = vehicles.find(b); it != vehicles.end()) {
-    if (it->second->vehicle) dynamics->removeAction(it->second->vehicle.get());
     for (WheelEntry* w : it->second->wheels) w->body = nullptr;
     vehicles.erase(it);
   }

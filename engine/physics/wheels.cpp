@@ -80,7 +80,6 @@ void PhysicsWorld::State::syncVehicles() {
   for (auto it = vehicles.begin(); it != vehicles.end();) {
     VehicleEntry& v = *it->second;
     if (v.wheels.empty()) {
-      if (v.vehicle) dynamics->removeAction(v.vehicle.get());
       v.body->vehicle = nullptr;
       it = vehicles.erase(it);
       continue;
@@ -103,7 +102,6 @@ void PhysicsWorld::State::syncVehicles() {
 }
 
 void PhysicsWorld::State::rebuildVehicle(VehicleEntry& v) {
-  if (v.vehicle) dynamics->removeAction(v.vehicle.get());
   v.vehicle.reset();
   BodyEntry& b = *v.body;
   if (!b.body) return;
@@ -128,7 +126,6 @@ void PhysicsWorld::State::rebuildVehicle(VehicleEntry& v) {
     info.m_maxSuspensionTravelCm = std::max(1.0f, w.suspensionDistance * 100);
   }
   v.vehicle->resetSuspension();
-  dynamics->addAction(v.vehicle.get());
   v.dirty = false;
 }
 
@@ -149,6 +146,9 @@ void PhysicsWorld::State::applyWheels(float dt) {
       v->vehicle->setBrake(brake, i);
       v->vehicle->setSteeringValue(w.steerAngle * kDeg2Rad, i);
     }
+    // Wheel forces go in before the step (not as a Bullet action after it), so the body's
+    // velocity read after the step is not offset by one step of gravity at rest.
+    v->vehicle->updateVehicle(dt);
   }
 }
 
@@ -158,11 +158,11 @@ void PhysicsWorld::State::readWheels(float dt) {
     quat chassis = toGlm(v->vehicle->getChassisWorldTransform().getRotation());
     for (int i = 0; i < v->vehicle->getNumWheels() && i < static_cast<int>(v->wheels.size()); ++i) {
       WheelCollider& w = *v->wheels[i]->wheel;
-      v->vehicle->updateWheelTransform(i, false);
       const btWheelInfo& info = v->vehicle->getWheelInfo(i);
       auto* impl = w.impl();
       if (!impl) continue;
-      impl->grounded = info.m_raycastInfo.m_isInContact;
+      impl->grounded = info.m_raycastInfo.m_isInContact;  // read before the pose update clears it
+      v->vehicle->updateWheelTransform(i, false);
       // No engine model: the wheel turns as fast as it rolls.
       float omega = dt > 0 ? info.m_deltaRotation / dt : 0.0f;
       impl->rpm = omega * 60.0f / kTwoPi;
