@@ -32,6 +32,13 @@ void mainmenu::start() {
 
 void mainmenu::update() {
   if (backKeyReleased()) showExitConfirmation();
+  // The desktop has no back key: closing the window asks first, like the exit button; a
+  // second close while asking is taken as the answer.
+  Input& in = Input::get();
+  if (world().platform() != kPlatformAndroid && in.closeRequestedThisFrame() && !dialogexit->activeSelf()) {
+    in.cancelQuit();
+    showExitConfirmation();
+  }
 
   if (!castPointerRay(ray, hit) || !pointerPressed()) return;
   GameObject* pressed = hit.gameObject();
@@ -41,7 +48,7 @@ void mainmenu::update() {
   if (name == "moreapps" || pressed == moreapps.get()) AdNetwork::moreAppsLink();
   if (name == "feedback") AdNetwork::SendFeedbackMail();
   if (pressed == exitBtn.get()) showExitConfirmation();
-  if (pressed == yes.get()) Input::get().requestQuit();
+  if (pressed == yes.get()) in.requestQuit();
   if (pressed == no.get()) {
     log("quit");
     showMenu();

@@ -180,7 +180,7 @@ bool Input::apply(const InputEvent& e, bool android) {
       keyHeld_[k] = false;
       return true;
     case K::Tilt: sensorTilt_ = e.tilt; return true;
-    case K::Quit: quit_ = true; return true;
+    case K::Quit: quit_ = true; closeThisFrame_ = true; return true;
   }
   return true;
 }
@@ -196,6 +196,7 @@ void Input::beginFrame(World& world) {
     t.deltaPosition = vec2(0);
   }
   beganThisFrame_.clear();
+  closeThisFrame_ = false;
 
   const bool android = world.platform() == kPlatformAndroid;
   std::vector<InputEvent> events = std::move(queue_);

@@ -73,6 +73,10 @@ class Input : public EngineSystem {
   bool quitRequested() const { return quit_; }
   /// The game asks to quit (the window layer ends the loop).
   void requestQuit() { quit_ = true; }
+  /// The window was asked to close in this frame (its close button, or the system).
+  bool closeRequestedThisFrame() const { return closeThisFrame_; }
+  /// A screen that confirms before quitting takes the close over: the loop goes on.
+  void cancelQuit() { quit_ = false; }
 
   /// Haptics through the handler when one is set and succeeds; otherwise one log line.
   void vibrate();
@@ -110,6 +114,7 @@ class Input : public EngineSystem {
   float horizontal_ = 0;
   float vertical_ = 0;
   bool quit_ = false;
+  bool closeThisFrame_ = false;
   int vibrations_ = 0;
   std::vector<std::string> urls_;
   std::function<bool()> vibrateHandler_;

@@ -153,6 +153,19 @@ TEST(MainMenu, DesktopExitButtonAndYesQuit) {
   EXPECT_TRUE(f.input->quitRequested());
 }
 
+TEST(MainMenu, DesktopWindowCloseAsksFirst) {
+  FrontendWorld f;
+  Menu m(f);
+  f.step();
+  f.input->push({InputEvent::Kind::Quit});
+  f.step();
+  EXPECT_TRUE(m.confirming());
+  EXPECT_FALSE(f.input->quitRequested());
+  f.input->push({InputEvent::Kind::Quit});
+  f.step();
+  EXPECT_TRUE(f.input->quitRequested());
+}
+
 TEST(MainMenu, PressOnTheBackgroundDoesNothing) {
   FrontendWorld f;
   Menu m(f);
