@@ -1,0 +1,211 @@
+// marlowick: the game window, the headless runner, the bots and the scene checker.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/game_classes.h"
+#include "engine/core/log.h"
+#include "engine/platform/level_bot.h"
+#include "engine/platform/runtime.h"
+#include "engine/scene/scene_loader.h"
+#if __has_include("engine/platform/window.h")
+#include "engine/platform/window.h"
+#define MW_WINDOW_HEADER 1
+#endif
+
+namespace {
+
+// Exit codes.
+constexpr int kOk = 0;
+constexpr int kSceneFailed = 1;   // a scene did not load (or --check-scenes found errors)
+constexpr int kUsage = 2;         // bad command line or input file
+constexpr int kNoWindow = 3;      // a window was needed (--screenshot) and none can be opened
+constexpr int kNoBot = 4;         // --bot for a scene without a bot
+constexpr int kWindowFailed = 5;  // the window or its GL context failed
+
+struct Options {
+  bool headless = false;
+  bool bot = false;
+  bool checkScenes = false;
+  bool fullscreen = false;
+  std::string scene = "0";
+  int frames = -1;
+  float dt = 1.0f / 60.0f;
+  std::string platform = "desktop";
+  std::string input;
+  std::string dataDir;
+  std::string scenesDir;
+  std::string screenshot;
+  std::string size;
+  int width = 0, height = 0;
+};
+
+bool haveDisplay() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* s = std::getenv(v); s && *s) return true;
+  // An explicit SDL driver (offscreen for screenshots without an X server) counts too.
+  if (const char* s = std::getenv("SDL_VIDEODRIVER"); s && std::string(s) == "offscreen") return true;
+  return false;
+}
+
+mw::RuntimeOptions runtimeOptions(const Options& o, bool headless) {
+  mw::RuntimeOptions r;
+  r.dataDir = o.dataDir.empty() ? mw::defaultDataDir() : std::filesystem::path(o.dataDir);
+  if (!o.scenesDir.empty()) r.scenesDir = o.scenesDir;
+  r.platform = mw::platformFromName(o.platform);
+  r.dt = o.dt;
+  r.silentAudio = headless;
+  r.logToStdout = headless;
+  return r;
+}
+
+int runHeadless(const Options& o) {
+  mw::Runtime rt(runtimeOptions(o, true));
+  if (!o.input.empty()) {
+    std::string err;
+    if (!rt.loadInputFile(o.input, err)) {
+      std::cerr << "marlowick: " << err << "\n";
+      return kUsage;
+    }
+  }
+  if (!rt.loadSceneByArg(o.scene)) {
+    std::cerr << "marlowick: scene " << o.scene << " did not load:\n" << rt.lastError() << "\n";
+    return kSceneFailed;
+  }
+  if (o.bot) {
+    std::string name = rt.world().scenes().activeName();
+    auto bot = mw::makeLevelBot(name);
+    if (!bot) {
+      std::cerr << "marlowick: no level bot for scene \"" << name << "\"";
+      auto names = mw::levelBotScenes();
+      if (!names.empty()) {
+        std::cerr << " (bots exist for:";
+        for (auto& n : names) std::cerr << " " << n;
+        std::cerr << ")";
+      }
+      std::cerr << "\n";
+      return kNoBot;
+    }
+    rt.setBot(std::move(bot));
+  }
+  int frames = o.frames >= 0 ? o.frames : 600;
+  for (int i = 0; i < frames; ++i) {
+    rt.step();
+    if (rt.bot() && rt.bot()->finished()) {
+      mw::log("Bot finished at frame " + std::to_string(rt.world().time().frameCount));
+      break;
+    }
+    if (rt.world().scenes().activeIndex() < 0) break;
+  }
+  return kOk;
+}
+
+int checkScenes(const Options& o) {
+  mw::RuntimeOptions r;  // settings in memory: checking never touches the player's data
+  if (!o.scenesDir.empty()) r.scenesDir = o.scenesDir;
+  mw::Runtime rt(r);
+  const auto& list = rt.world().scenes().buildList();
+  if (list.empty()) {
+    std::cout << "FAIL build list: " << (rt.logLines().empty() ? std::string("empty") : rt.logLines().back()) << "\n";
+    return kSceneFailed;
+  }
+  int failed = 0;
+  for (const auto& e : list) {
+    bool ok = rt.loadScene(e.index);
+    if (ok) {
+      std::cout << "ok   " << e.index << " " << e.name << " (" << rt.world().objects().size() << " objects)\n";
+    } else {
+      ++failed;
+      std::cout << "FAIL " << e.index << " " << e.name << ": " << rt.lastError() << "\n";
+    }
+  }
+  std::cout << list.size() - static_cast<std::size_t>(failed) << " of " << list.size() << " scenes load\n";
+  return failed ? kSceneFailed : kOk;
+}
+
+int runWindow(const Options& o) {
+#if MW_WINDOW_HEADER
+  if (!haveDisplay()) {
+    if (!o.screenshot.empty()) {
+      std::cerr << "marlowick: no display found; a screenshot needs one (run under xvfb-run)\n";
+      return kNoWindow;
+    }
+    std::cout << "No display found: running the headless demo instead (scene " << o.scene << ").\n";
+    return runHeadless(o);
+  }
+  mw::RuntimeOptions r = runtimeOptions(o, false);
+  mw::Runtime rt(r);
+  mw::Log::setFile(rt.dataDir() / "marlowick.log");
+  if (!rt.loadSceneByArg(o.scene)) {
+    std::cerr << "marlowick: scene " << o.scene << " did not load:\n" << rt.lastError() << "\n";
+    return kSceneFailed;
+  }
+  mw::WindowOptions w;
+  if (o.width > 0) {
+    w.width = o.width;
+    w.height = o.height;
+  }
+  w.fullscreen = o.fullscreen;
+  if (!o.screenshot.empty()) {
+    w.screenshot = o.screenshot;
+    w.screenshotFrame = o.frames > 0 ? o.frames : 1;
+  }
+  int rc = mw::runWindowed(rt, w);
+  return rc == 0 ? kOk : kWindowFailed;
+#else
+  if (!o.screenshot.empty()) {
+    std::cerr << "marlowick: this build has no game window yet; screenshots need it\n";
+    return kNoWindow;
+  }
+  std::cout << (haveDisplay() ? "This build has no game window yet" : "No display found")
+            << ": running the headless demo instead (scene " << o.scene << ").\n";
+  return runHeadless(o);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Marlowick: drive construction vehicles and build a house, level by level."};
+  Options o;
+  app.add_flag("--headless", o.headless, "Run without a window: null renderer, silent audio, log to stdout");
+  app.add_option("--scene", o.scene, "Scene to start, by build index or name (0 = main menu)");
+  app.add_option("--frames", o.frames, "Frames to run headless (default 600), or the frame to screenshot")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--platform", o.platform, "Platform paths: desktop (mouse and keys) or android (touch)")
+      ->check(CLI::IsMember({"desktop", "android"}));
+  app.add_option("--input", o.input, "Scripted input: one JSON event per line")->check(CLI::ExistingFile);
+  app.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: the user's data folder)");
+  app.add_option("--scenes-dir", o.scenesDir, "Folder with build_list.json, the scenes and prefabs");
+  app.add_flag("--bot", o.bot, "Let the scene's level bot play (headless)");
+  app.add_flag("--check-scenes", o.checkScenes, "Load every scene of the build list and report each");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of frame --frames to this file, then quit");
+  app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+  app.add_option("--size", o.size, "Window size WxH (default 1280x720)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int rc = app.exit(e);
+    return rc == 0 ? kOk : kUsage;
+  }
+  if (!o.size.empty()) {
+    unsigned w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(o.size.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+        h < 64 || w > 16384 || h > 16384) {
+      std::cerr << "marlowick: --size must be WxH, for example 1280x720\n";
+      return kUsage;
+    }
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+  }
+
+  mw::registerGameClasses();
+  if (o.checkScenes) return checkScenes(o);
+  if (o.headless || o.bot) return runHeadless(o);
+  return runWindow(o);
+}

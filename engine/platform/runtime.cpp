@@ -1,0 +1,248 @@
+#include "engine/platform/runtime.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/facilities.h"
+#include "engine/scene/scene_loader.h"
+
+namespace mw {
+namespace fs = std::filesystem;
+
+fs::path defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute())
+    return fs::path(x) / "marlowick";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "marlowick";
+  return fs::current_path() / "marlowick-data";
+}
+
+fs::path defaultScenesDir() {
+  std::error_code ec;
+  if (const char* s = std::getenv("MARLOWICK_SCENES"); s && *s) return s;
+  if (const char* s = std::getenv("MARLOWICK_SOURCE_DIR"); s && *s)
+    if (fs::is_directory(fs::path(s) / "scenes", ec)) return fs::path(s) / "scenes";
+#ifdef MW_SOURCE_DIR
+  if (fs::is_directory(fs::path(MW_SOURCE_DIR) / "scenes", ec)) return fs::path(MW_SOURCE_DIR) / "scenes";
+#endif
+  return fs::current_path() / "scenes";
+}
+
+int platformFromName(std::string_view name) {
+  if (name == "desktop") return kPlatformDesktop;
+  if (name == "android") return kPlatformAndroid;
+  return -1;
+}
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+  Log::clear();
+  Log::setStdout(options_.logToStdout);
+  if (options_.scenesDir.empty()) options_.scenesDir = defaultScenesDir();
+  if (!(options_.dt > 0)) options_.dt = 1.0f / 60.0f;
+  registerEngineClasses();
+  world_ = std::make_unique<World>();
+  world_->setPlatform(options_.platform);
+  if (!options_.dataDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(options_.dataDir, ec);
+    if (ec) log("Data folder " + options_.dataDir.string() + " cannot be made: " + ec.message());
+    world_->settings().open(options_.dataDir / "settings.json");
+  }
+  FacilityOptions fo;
+  fo.silentAudio = options_.silentAudio;
+  installEngineFacilities(*world_, fo);
+  loader_ = &installSceneLoader(*world_, options_.scenesDir);
+  if (options_.install) options_.install(*world_);
+}
+
+Runtime::~Runtime() {
+  bot_.reset();
+  if (world_) world_->settings().flush();
+  world_.reset();
+}
+
+bool Runtime::loadScene(int index) {
+  std::string err;
+  bool ok = world_->scenes().loadNow(*world_, index, &err);
+  lastError_ = ok ? std::string() : err;
+  return ok;
+}
+
+bool Runtime::loadScene(std::string_view name) {
+  const SceneEntry* e = world_->scenes().find(name);
+  if (!e) {
+    lastError_ = "scene \"" + std::string(name) + "\" is not in the build list";
+    log("Scene load failed: " + lastError_);
+    return false;
+  }
+  return loadScene(e->index);
+}
+
+bool Runtime::loadSceneByArg(std::string_view arg) {
+  bool digits = !arg.empty() && std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits && arg.size() < 6) return loadScene(std::stoi(std::string(arg)));
+  return loadScene(arg);
+}
+
+bool Runtime::loadSceneJson(std::string_view json, std::string_view label) {
+  std::string err;
+  bool ok = loader_->loadText(*world_, json, label, err);
+  lastError_ = ok ? std::string() : err;
+  if (!ok) log("Scene load failed: " + err);
+  return ok;
+}
+
+void Runtime::step() {
+  long long frame = nextFrame();
+  delivered_.clear();
+  applyDue(frame);
+  if (bot_) {
+    bot_->frame(*this);
+    applyDue(frame);  // what the bot pressed counts in this frame
+  }
+  world_->step(options_.dt);
+}
+
+void Runtime::stepFrames(int n) {
+  for (int i = 0; i < n; ++i) step();
+}
+
+void Runtime::applyDue(long long frame) {
+  for (auto it = later_.begin(); it != later_.end();) {
+    if (it->first <= frame) {
+      emit(it->second);
+      it = later_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame) apply(script_[scriptNext_++], frame);
+  auto queued = std::move(queued_);
+  queued_.clear();
+  for (auto& s : queued) apply(s, frame);
+}
+
+void Runtime::emit(const InputEvent& e) {
+  delivered_.push_back(e);
+  deliverInput(*world_, e);
+}
+
+void Runtime::press(std::string_view objectPath) {
+  ScriptedInput s;
+  s.kind = ScriptedInput::Kind::Press;
+  s.on = std::string(objectPath);
+  queued_.push_back(std::move(s));
+}
+
+void Runtime::pushInput(const InputEvent& e) {
+  later_.emplace_back(nextFrame(), e);
+}
+
+void Runtime::addScript(std::vector<ScriptedInput> script) {
+  script_.erase(script_.begin(), script_.begin() + static_cast<std::ptrdiff_t>(scriptNext_));
+  scriptNext_ = 0;
+  for (auto& s : script) script_.push_back(std::move(s));
+  std::stable_sort(script_.begin(), script_.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+}
+
+bool Runtime::loadInputFile(const fs::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot open the input file";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::vector<ScriptedInput> script;
+  std::string why;
+  if (!parseInputScript(ss.str(), script, why)) {
+    error = file.string() + ": " + why;
+    return false;
+  }
+  addScript(std::move(script));
+  return true;
+}
+
+bool Runtime::screenPosition(std::string_view objectPath, vec2& out, std::string& why) {
+  std::string_view p = objectPath;
+  if (!p.empty() && p.front() == '/') p.remove_prefix(1);
+  GameObject* o = world_->findPathAny(p);
+  if (!o) {
+    why = "no such object";
+    return false;
+  }
+  return screenPositionOf(*world_, *o, out, why);
+}
+
+void Runtime::apply(const ScriptedInput& s, long long frame) {
+  using K = InputEvent::Kind;
+  const bool touchPlatform = world_->platform() == kPlatformAndroid;
+  std::string where = s.line > 0 ? " (line " + std::to_string(s.line) + ", frame " + std::to_string(frame) + ")"
+                                  : " (frame " + std::to_string(frame) + ")";
+  vec2 pos{0};
+  if (s.kind == ScriptedInput::Kind::Press || ((s.kind == ScriptedInput::Kind::Pointer || s.kind == ScriptedInput::Kind::Touch) &&
+                                               !s.at && !s.on.empty())) {
+    std::string why;
+    if (!screenPosition(s.on, pos, why)) {
+      log("Input: object \"" + s.on + "\" " + why + where);
+      return;
+    }
+  } else if (s.at) {
+    pos = *s.at;
+  }
+
+  InputEvent e{};
+  switch (s.kind) {
+    case ScriptedInput::Kind::Press: {
+      e.position = pos;
+      e.kind = touchPlatform ? K::TouchBegan : K::MouseDown;
+      emit(e);
+      InputEvent up = e;
+      up.kind = touchPlatform ? K::TouchEnded : K::MouseUp;
+      later_.emplace_back(frame + 1, up);
+      return;
+    }
+    case ScriptedInput::Kind::Pointer: {
+      e.position = pos;
+      e.kind = s.event;
+      if (!s.at && s.on.empty()) e.position = lastPointer_;
+      lastPointer_ = e.position;
+      if (touchPlatform) {  // on a touch screen the mouse arrives as finger 0
+        e.finger = 0;
+        e.kind = s.event == K::MouseDown ? K::TouchBegan : s.event == K::MouseUp ? K::TouchEnded : K::TouchMoved;
+      }
+      emit(e);
+      return;
+    }
+    case ScriptedInput::Kind::Touch:
+      e.kind = s.event;
+      e.finger = s.finger;
+      e.position = (!s.at && s.on.empty()) ? lastTouch_[static_cast<std::size_t>(s.finger % 10)] : pos;
+      lastTouch_[static_cast<std::size_t>(s.finger % 10)] = e.position;
+      emit(e);
+      return;
+    case ScriptedInput::Kind::Key:
+      e.kind = s.event;
+      e.key = s.key;
+      emit(e);
+      return;
+    case ScriptedInput::Kind::Tilt:
+      e.kind = K::Tilt;
+      e.tilt = s.tilt;
+      emit(e);
+      return;
+  }
+}
+
+std::vector<std::string> Runtime::logLines() const { return Log::recent(); }
+bool Runtime::logged(std::string_view line) const { return Log::contains(line); }
+std::size_t Runtime::logCount(std::string_view line) const { return Log::count(line); }
+bool Runtime::logContains(std::string_view part) const {
+  for (auto& l : Log::recent())
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace mw
