@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mw {
+
+/// Registers the driving behaviours and hands the level's restart flag to the follow camera.
+void registerDrivingClasses();
+
+}  // namespace mw

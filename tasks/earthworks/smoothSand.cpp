@@ -1,0 +1,98 @@
+#include "tasks/earthworks/smoothSand.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/world.h"
+#include "levelflow/GameDialogs.h"
+#include "levelflow/TimeController.h"
+
+namespace mw {
+
+namespace {
+std::string numbered(const char* stem, int n) { return stem + std::to_string(n); }
+}  // namespace
+
+void smoothSand::describe(ClassBuilder<smoothSand>& c) {
+  for (int n = 1; n <= kPatches; ++n) {
+    auto i = static_cast<std::size_t>(n - 1);
+    c.customField(numbered("sand", n), [i](smoothSand& s, FieldReader& r) { return detail::readValue(r, s.sand[i]); });
+    c.customField(numbered("indi", n), [i](smoothSand& s, FieldReader& r) { return detail::readValue(r, s.indi[i]); });
+    c.customField(numbered("patch", n), [i](smoothSand& s, FieldReader& r) { return detail::readValue(r, s.patch[i]); });
+    c.routine(numbered("hideIndi", n), std::function<Routine(smoothSand&)>([n](smoothSand& s) { return s.hideIndi(n); }));
+  }
+  c.field("frontoffSets", &smoothSand::frontoffSets).routine("levelComplete", &smoothSand::levelComplete);
+}
+
+smoothSand::smoothSand() {
+  for (int n = 1; n <= kPatches; ++n) {
+    auto i = static_cast<std::size_t>(n - 1);
+    sand[i].setField(numbered("sand", n));
+    indi[i].setField(numbered("indi", n));
+    patch[i].setField(numbered("patch", n));
+  }
+}
+
+float smoothSand::flatteningStep(int n) { return n == 16 ? 0.01f : 0.1f; }
+
+void smoothSand::start() {
+  TimeController::Percentage = 0;
+  check.fill(true);
+}
+
+void smoothSand::update() {
+  // Checked before the patches, so 100 comes the frame after the last patch counts.
+  if (TimeController::Percentage > 83) {
+    TimeController::Percentage = 100;
+    startRoutine("levelComplete");
+  }
+
+  for (int n = 1; n <= kPatches; ++n) {
+    GameObject* mound = sand[static_cast<std::size_t>(n - 1)].get();
+    if (mound && static_cast<double>(mound->transform().localScale().y) <= kLevelled)
+      startRoutine(numbered("hideIndi", n));
+  }
+
+  vec3 direction = transform().forward() * kRayLength;
+  vec3 origin = transform().position() + frontoffSets;
+  hit = RaycastHit{};
+  if (!Physics::raycast(origin, glm::normalize(direction), hit, kRayLength)) return;
+
+  const std::string& name = hit.gameObject()->name;
+  for (int n = 1; n <= kPatches; ++n) {
+    std::string mud = numbered("mud", n);
+    if (name != mud) continue;
+    GameObject* mound = world().find(mud);
+    if (!mound) throw MissingReference(mud);
+    vec3 s = mound->transform().localScale();
+    s.y -= flatteningStep(n);
+    mound->transform().setLocalScale(s);
+    break;
+  }
+}
+
+Routine smoothSand::hideIndi(int n) {
+  auto i = static_cast<std::size_t>(n - 1);
+  co_await wait(0);
+  sand[i]->setActive(false);
+  indi[i]->setActive(false);
+  patch[i]->setActive(true);
+  if (check[i]) {
+    check[i] = false;
+    TimeController::Percentage += 3;
+  }
+}
+
+Routine smoothSand::levelComplete() {
+  co_await wait(1);
+  auto* body = gameObject().getComponent<Rigidbody>();
+  if (!body) throw MissingReference("Rigidbody");
+  body->setKinematic(true);
+  GameObject* mainCamera = world().findWithTag("MainCamera");
+  if (!mainCamera) throw MissingReference("MainCamera");
+  auto* dialogs = mainCamera->getComponent<GameDialogs>();
+  if (!dialogs) throw MissingReference("MainCamera:GameDialogs");
+  dialogs->Dia_Success();
+}
+
+}  // namespace mw
