@@ -35,7 +35,4 @@ class AdNetwork : public Behaviour {
   void load() { loadAdNetwork(); }
 };
 
-/// Percent-encodes everything but unreserved characters (for URL query values).
-std::string urlEncode(std::string_view text);
-
 }  // namespace mw

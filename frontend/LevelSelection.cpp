@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/render/renderers.h"
-#include "frontend/AndroidPlugins.h"
 #include "frontend/GameManager.h"
 #include "frontend/MenuInput.h"
 
@@ -39,7 +39,7 @@ void LevelSelection::awake() {
 void LevelSelection::start() {
   // A menu left from a paused level would otherwise stay frozen.
   world().setTimeScale(1);
-  createExitDialog();
+  if (world().platform() == kPlatformAndroid) exitDialog.createExitDialog();
 }
 
 void LevelSelection::update() {

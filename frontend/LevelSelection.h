@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/core/class_registry.h"
+#include "engine/packages/android/plugins.h"
 #include "engine/physics/physics.h"
+#include "frontend/PublisherSettings.h"
 
 namespace mw {
 
@@ -21,6 +23,8 @@ class LevelSelection : public Behaviour {
   std::string bsound;  // click clip
   RaycastHit hit;
   bool check = false;
+  /// The exit-dialog plug-in (Android only); keeps its object once created.
+  ExitDialogPlugin exitDialog{std::string(Publisher::kExitDialogPluginClass)};
 
   void awake() override;
   void start() override;

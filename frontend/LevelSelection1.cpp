@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
-#include "frontend/AndroidPlugins.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MenuInput.h"
 
@@ -34,7 +34,7 @@ void LevelSelection1::awake() {
 void LevelSelection1::start() {
   // A menu left from a paused level would otherwise stay frozen.
   world().setTimeScale(1);
-  createExitDialog();
+  if (world().platform() == kPlatformAndroid) exitDialog.createExitDialog();
 }
 
 void LevelSelection1::update() {

@@ -2,6 +2,7 @@
 
 #include "engine/render/renderers.h"
 #include "fixture.h"
+#include "recording_bridge.h"
 #include "frontend/AdNetwork.h"
 #include "frontend/BgSoundScript.h"
 #include "frontend/GameManager.h"
@@ -165,8 +166,13 @@ TEST(AdNetwork, FeedbackMailIsAMailtoLinkOffAndroid) {
 
 TEST(AdNetwork, FeedbackMailGoesToThePluginOnAndroid) {
   FrontendWorld fw(kPlatformAndroid);
+  RecordBridge bridge;
   AdNetwork::SendFeedbackMail();
   EXPECT_TRUE(fw.input->openedURLs().empty());
+  const std::vector<BridgeCall> want{
+      {std::string(Publisher::kEmailPluginClass), "instance", {}},
+      {"object", "sendEmail", {"Marlowick", "org.marlowick.game", "1 , 1.0", "support@marlowick.example"}}};
+  EXPECT_EQ(bridge.calls, want);
 }
 
 TEST(AdNetwork, MailtoFieldsCannotAddHeaders) {

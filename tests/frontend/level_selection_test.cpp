@@ -2,6 +2,7 @@
 
 #include "engine/render/renderers.h"
 #include "fixture.h"
+#include "recording_bridge.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LevelSelection1.h"
 #include "frontend/loadingbar.h"
@@ -171,6 +172,25 @@ TEST(LevelSelection1, BackKeyGoesToTheMenuAndBackButtonToTheShop) {
     EXPECT_TRUE(f.loads.empty());
     f.clickUi(s.back);
     EXPECT_EQ(f.loads, std::vector<int>{1});
+  }
+}
+
+TEST(LevelSelection1, AsksTheExitDialogPluginOnAndroidOnly) {
+  {
+    FrontendWorld f(kPlatformAndroid, 2);
+    RecordBridge bridge;
+    UiSelection s(f);
+    f.step(3);
+    const std::vector<BridgeCall> want{{std::string(Publisher::kExitDialogPluginClass), "instance", {}},
+                                       {"object", "CreateExitDialog", {}}};
+    EXPECT_EQ(bridge.calls, want);
+  }
+  {
+    FrontendWorld f(kPlatformDesktop, 2);
+    RecordBridge bridge;
+    UiSelection s(f);
+    f.step(3);
+    EXPECT_TRUE(bridge.calls.empty());
   }
 }
 
