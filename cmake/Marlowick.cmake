@@ -1,18 +1,39 @@
-# marlowick_library(NAME DEPS...) builds every .cpp of the calling folder into one library.
+# Build options and the helpers every folder uses.
+#   MARLOWICK_WERROR    warnings are errors (CI, `make test`)
+#   MARLOWICK_SANITIZE  address + undefined-behaviour sanitizers (`make asan`)
+#   MARLOWICK_FUZZ      libFuzzer targets in tests/fuzz, clang only (`make fuzz`)
+
 set(MARLOWICK_WARNINGS -Wall -Wextra -Wpedantic)
 if(MARLOWICK_WERROR)
   list(APPEND MARLOWICK_WARNINGS -Werror)
 endif()
 
-if(MARLOWICK_SANITIZE)
+if(MARLOWICK_SANITIZE OR MARLOWICK_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(MARLOWICK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MARLOWICK_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Coverage for the fuzzer everywhere; only the fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Sanitizer settings for every test run from CTest (the same as `make asan` uses).
+set(MARLOWICK_TEST_ENV "SDL_VIDEODRIVER=dummy;ALSOFT_DRIVERS=null;MARLOWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+if(MARLOWICK_SANITIZE)
+  list(APPEND MARLOWICK_TEST_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 endif()
 
 function(marlowick_warnings target)
   target_compile_options(${target} PRIVATE ${MARLOWICK_WARNINGS})
 endfunction()
 
+# marlowick_library(NAME DEPS...) builds every .cpp of the calling folder into one library.
 function(marlowick_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)  # a folder whose code has not landed yet
@@ -33,6 +54,21 @@ function(marlowick_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   marlowick_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;ALSOFT_DRIVERS=null;MARLOWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${MARLOWICK_TEST_ENV}")
+endfunction()
+
+# marlowick_fuzzer(NAME SOURCE DEPS...) makes one libFuzzer executable (MARLOWICK_FUZZ only).
+# Seeds, if any, live in tests/fuzz/corpus/NAME/.
+function(marlowick_fuzzer name source)
+  if(NOT MARLOWICK_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  marlowick_warnings(${name})
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${name})
 endfunction()

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::string formatSettings(const std::map<std::string, int, std::less<>>& values) {
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values) j[k] = v;
-  return j.dump(2) + "\n";
+  // Keys come from game code; a stray byte must not turn a save into an exception.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 namespace {

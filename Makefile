@@ -1,0 +1,76 @@
+# Marlowick: `make play` to play, `make test` to run every test.
+# Each target installs missing Debian packages first (tools/install-deps.sh).
+
+BUILD         ?= build
+ASAN_BUILD    ?= build-asan
+RELEASE_BUILD ?= build-release
+FUZZ_BUILD    ?= build-fuzz
+BUILD_TYPE    ?= Debug
+FUZZ_SECONDS  ?= 20
+JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS   ?=
+
+GAME := $(BUILD)/app/marlowick
+
+.PHONY: all deps configure build play test asan bench fuzz clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMARLOWICK_WERROR=ON $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# With a display: the game window. Without one: the headless demo, a bot playing a level.
+play: build
+	@if [ ! -x $(GAME) ]; then echo "marlowick is not built yet"; exit 1; fi
+	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "No display found: running the headless demo (a bot plays level 4; the engine log follows)."; \
+	  $(GAME) --headless --scene 4 --bot --frames 20000; \
+	else \
+	  $(GAME); \
+	fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if [ -x $(GAME) ]; then \
+	  $(GAME) --check-scenes; \
+	else \
+	  echo "marlowick is not built yet: scene check skipped"; \
+	fi
+
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARLOWICK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(RELEASE_BUILD)/bench/*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b" || exit 1; fi; \
+	done
+
+# Each fuzz target runs FUZZ_SECONDS from its seeds (tests/fuzz/corpus/NAME); findings go
+# to $(FUZZ_BUILD)/findings/.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARLOWICK_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@for f in $(FUZZ_BUILD)/tests/fuzz/*_fuzz; do \
+	  [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); \
+	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
+	  seeds=tests/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- $$work $$seeds || exit 1; \
+	done
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
