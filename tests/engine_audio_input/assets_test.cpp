@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,7 +52,7 @@ TEST(Assets, EveryTextureIsAPngWithAlpha) {
 
 // The committed files are the generator's output: a change to one without the other fails here.
 TEST(Assets, CommittedFilesMatchTheGenerator) {
-  fs::path out = fs::temp_directory_path() / "marlowick_assets_check";
+  fs::path out = fs::temp_directory_path() / ("marlowick_assets_check_" + std::to_string(::getpid()));
   fs::remove_all(out);
   std::string cmd = std::string("\"") + MAKE_ASSETS_EXE + "\" \"" + out.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);

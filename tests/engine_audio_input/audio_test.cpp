@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +35,9 @@ void writeFile(const std::filesystem::path& p, const std::vector<std::uint8_t>& 
 
 class AudioFixture : public ::testing::TestWithParam<bool> {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "marlowick_audio_test";
+  // One folder per process: CTest runs the cases side by side.
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("marlowick_audio_test_" + std::to_string(::getpid()));
   World world;
   GameObject* obj = nullptr;
   AudioSource* src = nullptr;
@@ -53,6 +57,8 @@ class AudioFixture : public ::testing::TestWithParam<bool> {
   void TearDown() override {
     setSoundFolder({});
     clearClipCache();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
   void run(float seconds) {
     for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.step(kDt);
