@@ -88,6 +88,7 @@ struct GameWindow::Impl {
   std::unique_ptr<GlRenderer> pendingRenderer;
   bool pace = true;
   float fps = 0;
+  std::shared_ptr<int> contextAlive = std::make_shared<int>(0);
 };
 
 GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
@@ -158,7 +159,7 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
       impl_->accelerometer = SDL_SensorOpen(i);
       break;
     }
-  impl_->pendingRenderer = std::make_unique<GlRenderer>(gles_);
+  impl_->pendingRenderer = std::make_unique<GlRenderer>(gles_, impl_->contextAlive);
   renderer_ = impl_->pendingRenderer.get();
   ok_ = true;
 }
@@ -170,6 +171,7 @@ GameWindow::~GameWindow() {
   }
   if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
   impl_->pendingRenderer.reset();  // GL objects go while the context lives
+  impl_->contextAlive.reset();
   if (impl_->accelerometer) SDL_SensorClose(impl_->accelerometer);
   if (impl_->haptic) SDL_HapticClose(impl_->haptic);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
@@ -349,6 +351,11 @@ int runWindowed(Runtime& runtime, const WindowOptions& options) {
   }
   World& world = runtime.world();
   window.attach(world);
+  // The renderer's GL objects go with the window; the runtime's world lives on.
+  struct Detach {
+    World& world;
+    ~Detach() { installRenderer(world).setBackend(nullptr); }
+  } detach{world};
   const bool screenshot = !options.screenshot.empty();
   auto last = std::chrono::steady_clock::now();
   float frameSeconds = 0;

@@ -104,7 +104,8 @@ struct GlRenderer::Font {
   float lineGap = 0;
 };
 
-GlRenderer::GlRenderer(bool gles) : gles_(gles) {
+GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
+    : gles_(gles), context_(std::move(context)), trackContext_(!context_.expired()) {
   std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
   GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentShader);
@@ -140,6 +141,7 @@ GlRenderer::GlRenderer(bool gles) : gles_(gles) {
 }
 
 GlRenderer::~GlRenderer() {
+  if (trackContext_ && context_.expired()) return;
   for (auto& [_, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);

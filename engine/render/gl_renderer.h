@@ -17,7 +17,9 @@ struct GlStats {
 class GlRenderer : public RenderBackend {
  public:
   /// `gles`: the context is OpenGL ES 3 (the shaders get the ES version line).
-  explicit GlRenderer(bool gles = false);
+  /// `context` lives as long as the GL context: once it is gone the GL objects are not
+  /// deleted (the context took them along), so a world may outlive its window.
+  explicit GlRenderer(bool gles = false, std::weak_ptr<void> context = {});
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -51,6 +53,8 @@ class GlRenderer : public RenderBackend {
   void loadFont();
 
   bool gles_;
+  std::weak_ptr<void> context_;
+  bool trackContext_ = false;
   unsigned program_ = 0;
   int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1, uFont_ = -1, uTex_ = -1;
   unsigned instanceVbo_ = 0;
