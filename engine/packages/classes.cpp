@@ -1,5 +1,7 @@
 #include "engine/packages/classes.h"
 
+#include "engine/core/class_registry.h"
+#include "engine/packages/ads/local_ads.h"
 #include "engine/packages/car/classes.h"
 #include "engine/packages/radar/RadarSystem.h"
 
@@ -9,6 +11,7 @@ namespace mw {
 void registerPackageClasses() {
   registerRadarClasses();
   registerCarPackageClasses();
+  ClassRegistry::instance().add<ads::AdPanel>();
 }
 
 }  // namespace mw
