@@ -1,5 +1,6 @@
 #pragma once
 // Particles that fly, fall and hit colliders (the emitter's behaviours get the hit call).
+#include <string>
 #include <vector>
 
 #include "engine/core/class_registry.h"
@@ -39,12 +40,22 @@ class ParticleSystem : public Component {
   const std::vector<Particle>& particles() const { return particles_; }
 
   void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  /// Emits `count` particles at once (also while stopped).
+  void emit(int count);
+  void clear() { particles_.clear(); }
   /// One physics step of emission, motion and hits.
   void simulate(float dt);
 
  private:
+  void spawn();
+  float random01();
   bool playing_ = false;
+  bool awoken_ = false;
   float emitDebt_ = 0;
+  unsigned rng_ = 0x2545F491u;
   std::vector<Particle> particles_;
 };
 
@@ -61,6 +72,9 @@ class Animation : public Component {
   bool isPlaying(const std::string& clip = "") const;
   float clipLength(const std::string& clip) const;
   void update() override;
+  void onEnable() override;
+  /// Advances the playing clip by `dt` seconds and poses the objects.
+  void advance(float dt);
 
   struct Key {
     float time = 0;
@@ -84,12 +98,15 @@ class Animation : public Component {
   bool playAutomatically = false;
 
  private:
+  const Clip* find(const std::string& name) const;
+  void apply(const Clip& clip, float t, float weight);
   std::string playing_;
   float time_ = 0;
   std::string fadingFrom_;
   float fadeTime_ = 0, fadeLength_ = 0, fromTime_ = 0;
 };
 
+/// Adds the particle system simulation to the world's physics step (install physics first).
 void installFx(World& world);
 void registerFxClasses();
 

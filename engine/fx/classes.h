@@ -1,0 +1,7 @@
+#pragma once
+// Registers the particle and animation component classes.
+#include "engine/fx/particle_system.h"
+
+namespace mw {
+void registerFxClasses();
+}  // namespace mw
