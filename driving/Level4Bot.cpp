@@ -1,0 +1,180 @@
+#include "driving/Level4Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "driving/CarController.h"
+#include "driving/Rotation.h"
+#include "engine/core/world.h"
+#include "engine/platform/runtime.h"
+#include "levelflow/GameDialogs.h"
+
+namespace mw {
+
+namespace {
+constexpr float kWheelbase = 3.2f;
+constexpr float kMaxSteer = 15;
+constexpr float kTurnRadius = 12.5f;  // the roller at full lock, with some margin
+constexpr float kKeyStep = 8;          // degrees of wheel per frame at full axis
+constexpr float kAxisRamp = 3;         // axis units per second, up and down
+constexpr int kStuckFrames = 75;
+constexpr int kReverseFrames = 100;
+
+struct Local {
+  float x, z;  // right and ahead of the roller, metres
+};
+Local toLocal(const Transform& t, vec3 world) {
+  vec3 d = world - t.position();
+  vec3 f = t.forward();
+  vec3 fwd = glm::normalize(vec3(f.x, 0, f.z));
+  vec3 right{fwd.z, 0, -fwd.x};
+  return {glm::dot(d, right), glm::dot(d, fwd)};
+}
+}  // namespace
+
+void registerDrivingBots() {
+  registerLevelBot("level4", [] { return std::make_unique<Level4Bot>(); });
+}
+
+void Level4Bot::mouse(Runtime& rt, int kind, const std::string& pad) {
+  vec2 at;
+  std::string why;
+  if (!rt.screenPosition(pad, at, why)) return;
+  InputEvent e{static_cast<InputEvent::Kind>(kind)};
+  e.position = at;
+  rt.pushInput(e);
+}
+
+void Level4Bot::key(Runtime& rt, int which, bool down) {
+  if (held_[which] == down) return;
+  held_[which] = down;
+  InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+  e.key = which == 0 ? Key::Left : Key::Right;
+  rt.pushInput(e);
+}
+
+// Turns the wheel with the keys toward `wantedTotal`, letting go early enough that the
+// axis running back to zero lands on it.
+void Level4Bot::steerTo(Runtime& rt, float wantedTotal) {
+  auto* wheel = rt.find("Roller")->getComponent<Rotation>();
+  float axis = Input::get().axis("Horizontal");
+  float perFrame = kAxisRamp * rt.dt();
+  float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
+  float predicted = wheel->total + coast;
+  constexpr float kSlack = 6;
+  key(rt, 1, predicted < wantedTotal - kSlack);
+  key(rt, 0, predicted > wantedTotal + kSlack);
+}
+
+// The nearest mound the roller can reach driving forward: not inside either circle it
+// would drive at full lock. The current target is kept until it is done.
+GameObject* Level4Bot::chooseTarget(Runtime& rt, GameObject& roller) {
+  World& w = rt.world();
+  auto reachable = [&](GameObject& m) {
+    Local l = toLocal(roller.transform(), m.transform().position());
+    float toRight = std::hypot(l.x - kTurnRadius, l.z);
+    float toLeft = std::hypot(l.x + kTurnRadius, l.z);
+    return std::min(toRight, toLeft) > kTurnRadius;
+  };
+  if (!target_.empty())
+    if (GameObject* m = w.find(target_); m && reachable(*m)) return m;
+  GameObject* best = nullptr;
+  float bestCost = std::numeric_limits<float>::max();
+  for (int n = 1; n <= 28; ++n) {
+    GameObject* m = w.find("mud" + std::to_string(n));
+    if (!m || !reachable(*m)) continue;
+    Local l = toLocal(roller.transform(), m->transform().position());
+    float cost = std::hypot(l.x, l.z) + 4 * std::abs(std::atan2(l.x, l.z));
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = m;
+    }
+  }
+  target_ = best ? best->name : std::string();
+  return best;
+}
+
+void Level4Bot::frame(Runtime& rt) {
+  World& w = rt.world();
+  if (startTime_ < 0) startTime_ = w.time().time;
+  GameObject* roller = w.findPathAny("Roller");
+  if (!roller) return;
+  if (!won_) {
+    GameObject* camera = w.findWithTag("MainCamera");
+    auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
+    if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
+      won_ = true;
+      winTime_ = w.time().time - startTime_;
+    }
+  }
+
+  // Pedals: hold the gas; to change gear, lift, click the gear pad, and hold the gas again.
+  switch (pedal_) {
+    case Pedal::Idle:
+      mouse(rt, static_cast<int>(InputEvent::Kind::MouseDown), "Pads/Gas");
+      pedal_ = Pedal::Gas;
+      return;
+    case Pedal::LiftForGear:
+      mouse(rt, static_cast<int>(InputEvent::Kind::MouseUp), "Pads/Gas");
+      pedal_ = Pedal::PressGear;
+      return;
+    case Pedal::PressGear:
+      mouse(rt, static_cast<int>(InputEvent::Kind::MouseDown), "Pads/Gear");
+      pedal_ = Pedal::ReleaseGear;
+      return;
+    case Pedal::ReleaseGear:
+      mouse(rt, static_cast<int>(InputEvent::Kind::MouseUp), "Pads/Gear");
+      pedal_ = Pedal::Idle;
+      return;
+    case Pedal::Gas: break;
+  }
+
+  auto* car = roller->getComponent<CarController>();
+  auto* body = roller->getComponent<Rigidbody>();
+  if (!car || !body) return;
+  Transform& t = roller->transform();
+  GameObject* target = chooseTarget(rt, *roller);
+
+  if (reversing_) {
+    // Back out with the wheel turned away from where it was heading.
+    steerTo(rt, target && toLocal(t, target->transform().position()).x > 0 ? -270.0f : 270.0f);
+    if (--reverseFrames_ <= 0) {
+      reversing_ = false;
+      pedal_ = Pedal::LiftForGear;
+    }
+    return;
+  }
+
+  if (!target) {
+    steerTo(rt, 0);  // nothing in reach: straighten out until a mound comes into reach
+  } else {
+    Local l = toLocal(t, target->transform().position());
+    float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
+    float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
+    if (l.z < 0) steer = l.x >= 0 ? kMaxSteer : -kMaxSteer;
+    steer = std::clamp(steer * 1.3f, -kMaxSteer, kMaxSteer);
+    steerTo(rt, steer * car->divider);
+  }
+
+  // Stuck against something that is not a mound being flattened: back out.
+  bool flattening = false;
+  for (int n = 1; n <= 28 && !flattening; ++n) {
+    GameObject* m = w.find("mud" + std::to_string(n));
+    if (!m) continue;
+    Local l = toLocal(t, m->transform().position());
+    flattening = std::abs(l.x) < 2.2f && l.z > 0 && l.z < 9;
+  }
+  float speed = glm::length(body->velocity());
+  slowFrames_ = speed < 0.4f && !flattening ? slowFrames_ + 1 : 0;
+  if (slowFrames_ > kStuckFrames) {
+    slowFrames_ = 0;
+    reversing_ = true;
+    reverseFrames_ = kReverseFrames;
+    pedal_ = Pedal::LiftForGear;
+    key(rt, 0, false);
+    key(rt, 1, false);
+  }
+}
+
+}  // namespace mw

@@ -1,0 +1,42 @@
+#pragma once
+// Plays the levelling level as a person at a desktop would: the mouse held on the gas pad,
+// the arrow keys on the steering wheel, the gear pad to back out of a corner.
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/platform/level_bot.h"
+
+namespace mw {
+
+class GameObject;
+
+class Level4Bot : public LevelBot {
+ public:
+  void frame(Runtime& rt) override;
+  bool finished() const override { return won_; }
+
+  /// Game seconds from the bot's first frame to the success dialog (0 until then).
+  double secondsToWin() const { return winTime_; }
+
+ private:
+  enum class Pedal { Idle, Gas, LiftForGear, PressGear, ReleaseGear };
+  void steerTo(Runtime& rt, float wantedTotal);
+  void key(Runtime& rt, int which, bool down);
+  GameObject* chooseTarget(Runtime& rt, GameObject& roller);
+  void mouse(Runtime& rt, int kind, const std::string& pad);
+
+  Pedal pedal_ = Pedal::Idle;
+  bool reversing_ = false;
+  int reverseFrames_ = 0;
+  int slowFrames_ = 0;
+  bool held_[2] = {false, false};  // Left, Right
+  std::string target_;
+  double startTime_ = -1;
+  double winTime_ = 0;
+  bool won_ = false;
+};
+
+/// Registers the level bots of the driving levels.
+void registerDrivingBots();
+
+}  // namespace mw
