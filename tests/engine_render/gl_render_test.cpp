@@ -166,5 +166,28 @@ TEST_F(GlScene, CanvasAndGuiPassDrawOverTheScene) {
   EXPECT_TRUE(colourAt(p, 240, 240 - 84, kMagenta));
 }
 
+TEST_F(GlScene, TextMeshDrawsItsTextAroundTheAnchor) {
+  camera({0, 0, -5});
+  auto* o = world->createObject("Clock");
+  auto* t = o->addComponent<TextMesh>();
+  t->text = "88 / 120";
+  t->characterSize = 1;
+  t->color = {1, 1, 1, 1};
+  auto count = [](const Pixels& p, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = x0; x < x1; ++x) n += near(p.at(x, y), kWhite, 60);
+    return n;
+  };
+  Pixels p = frame("render_text.png");
+  // Middle-centre anchor: ink on both sides of the centre line.
+  EXPECT_GT(count(p, 100, 160), 100);
+  EXPECT_GT(count(p, 160, 220), 100);
+  t->anchor = 3;  // middle-left: the text starts at the centre
+  p = frame("render_text_left.png");
+  EXPECT_LT(count(p, 0, 158), 5);
+  EXPECT_GT(count(p, 160, 320), 200);
+}
+
 }  // namespace
 }  // namespace mw
