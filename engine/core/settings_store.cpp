@@ -108,9 +108,12 @@ void SettingsStore::open(const fs::path& file) {
   if (!fs::exists(file, ec)) {
     // A crash between rename steps can leave only the backup.
     std::string text, error;
-    if (readFile(backupOf(file), text) && parseSettings(text, values_, error)) {
+    if (!readFile(backupOf(file), text)) return;  // a first run
+    if (parseSettings(text, values_, error)) {
       log("Settings: " + file.string() + " missing, restored from its backup");
       dirty_ = true;
+    } else {
+      log("Settings: " + file.string() + " missing and its backup is corrupt (" + error + "); starting empty");
     }
     return;
   }

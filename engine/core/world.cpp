@@ -610,7 +610,7 @@ void World::runTweens(float dt) {
     if (s.loop == Loop::PingPong) {
       float phase = std::fmod(p, 2.0f);
       p = phase <= 1 ? phase : 2 - phase;
-    } else if (p >= 1) {
+    } else if (p >= 1 || run + kTimeEpsilon >= tw.duration) {
       p = 1;
       finished = true;
     }

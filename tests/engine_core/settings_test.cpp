@@ -120,6 +120,15 @@ TEST_F(Settings, CrashBetweenBackupAndRenameRestoresTheBackup) {
   EXPECT_EQ(reopen().getInt("LevelOpen"), 6);
 }
 
+TEST_F(Settings, MissingFileWithACorruptBackupStartsEmptyAndSaysSo) {
+  fs::path bak(file.string() + ".bak");
+  spit(bak, "{\"cash\": ");
+  SettingsStore s = reopen();
+  EXPECT_EQ(s.getInt("cash"), 0);
+  EXPECT_TRUE(logHas("backup is corrupt"));
+  EXPECT_EQ(slurp(bak), "{\"cash\": ");
+}
+
 struct CorruptCase {
   const char* name;
   const char* text;
