@@ -69,12 +69,14 @@ TEST_F(GameDialogsTest, SuccessAndFailedPanelsCanBothBeOpen) {
 }
 
 TEST_F(GameDialogsTest, SuccessAfterALossShowsItsPanelButRecordsNothing) {
-  using Loss = void (GameDialogs::*)();
-  for (Loss loss : {&GameDialogs::Dia_Failed, &GameDialogs::Dia_GameOver, &GameDialogs::Dia_TimesUp}) {
+  using Loss = void (*)(GameDialogs&);
+  const Loss losses[] = {[](GameDialogs& d) { d.Dia_Failed(); }, [](GameDialogs& d) { d.Dia_GameOver(); },
+                         [](GameDialogs& d) { d.Dia_TimesUp(); }};
+  for (Loss loss : losses) {
     world().settings().setInt("LevelOpen", 4);
     load(8);
     frames(1);
-    (level.dialogs->*loss)();
+    loss(*level.dialogs);
     level.dialogs->Dia_Success();
     EXPECT_TRUE(level.success->activeSelf());
     EXPECT_EQ(world().settings().getInt("LevelOpen"), 4);
