@@ -28,7 +28,12 @@ class FxSystem : public EngineSystem {
 }  // namespace
 
 void installFx(World& world) {
-  if (!world.system<FxSystem>()) world.addSystem<FxSystem>();
+  if (world.system<FxSystem>()) return;
+  auto* fx = world.addSystem<FxSystem>();
+  for (auto& o : world.objects())
+    if (!o->isDestroyed() && o->activeInHierarchy())
+      for (auto& c : o->components())
+        if (dynamic_cast<ParticleSystem*>(c.get()) && c->isActiveAndEnabled()) fx->emitters.push_back(c);
 }
 
 void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {

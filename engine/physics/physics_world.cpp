@@ -98,7 +98,18 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld& installPhysics(World& world) {
   if (auto* p = world.system<PhysicsWorld>()) return *p;
   PhysicsWorld* p = world.addSystem<PhysicsWorld>();
-  p->state().world = &world;
+  PhysicsWorld::State& s = p->state();
+  s.world = &world;
+  // Components enabled before the system existed join now.
+  for (auto& o : world.objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    for (auto& c : o->components()) {
+      if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) s.addBody(*rb);
+      else if (auto* col = dynamic_cast<Collider*>(c.get())) s.addCollider(*col);
+      else if (auto* w = dynamic_cast<WheelCollider*>(c.get())) s.addWheel(*w);
+    }
+  }
   return *p;
 }
 

@@ -17,6 +17,16 @@ TEST_F(PhysicsTest, BoxFallsAndLandsOnTheGround) {
   EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-3f);
 }
 
+TEST(PhysicsInstall, ComponentsMadeBeforeTheSystemJoinIt) {
+  World w;
+  GameObject* g = w.createObject("Ground");
+  g->addComponent<BoxCollider>()->size = {10, 1, 10};
+  installPhysics(w);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject(), g);
+}
+
 TEST_F(PhysicsTest, NoStepsWhileTheTimeScaleIsZero) {
   GameObject* b = box("Crate", vec3(0, 5, 0));
   body(b);
