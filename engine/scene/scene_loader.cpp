@@ -591,7 +591,7 @@ class JsonFieldReader : public FieldReader {
       out = vec4(rgb, 1);
       return true;
     }
-    return readVec(out, 4, "a colour \"#RRGGBB\" or [r, g, b, a]");
+    return readVec(out, 4, "[x, y, z, w] numbers (or a colour \"#RRGGBB\")");
   }
   bool readObject(GameObject*& out) override {
     if (!v_.is_string()) return expected("an object path");

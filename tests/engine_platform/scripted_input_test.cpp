@@ -1,0 +1,87 @@
+// The scripted-input format: what each line means, and what is refused with which message.
+#include <gtest/gtest.h>
+
+#include "engine/platform/scripted_input.h"
+
+namespace mw {
+namespace {
+
+using K = InputEvent::Kind;
+
+TEST(ScriptedInputFormat, EveryKindOfLine) {
+  const std::string script = R"(# comment lines and blank lines are skipped
+
+{"frame": 30, "press": "Dialogs/Paused/Resume"}
+{"frame": 40, "mouse": "down", "at": [712, 64]}
+{"frame": 40, "mouse": "down", "on": "Roller/Pads/Gas"}
+{"frame": 41, "mouse": "up"}
+{"frame": 41, "touch": 1, "phase": "began", "at": [120, 90]}
+{"frame": 42, "touch": 1, "phase": "ended"}
+{"frame": 90, "key": "Escape", "state": "up"}
+{"frame": 95, "tilt": [0.3, 0, -1]}
+)";
+  std::vector<ScriptedInput> s;
+  std::string error;
+  ASSERT_TRUE(parseInputScript(script, s, error)) << error;
+  ASSERT_EQ(s.size(), 8u);
+  EXPECT_EQ(s[0].kind, ScriptedInput::Kind::Press);
+  EXPECT_EQ(s[0].on, "Dialogs/Paused/Resume");
+  EXPECT_EQ(s[0].frame, 30);
+  EXPECT_EQ(s[0].line, 3);
+  EXPECT_EQ(s[1].event, K::MouseDown);
+  EXPECT_EQ(*s[1].at, vec2(712, 64));
+  EXPECT_EQ(s[2].on, "Roller/Pads/Gas");
+  EXPECT_FALSE(s[2].at);
+  EXPECT_EQ(s[3].event, K::MouseUp);
+  EXPECT_EQ(s[4].kind, ScriptedInput::Kind::Touch);
+  EXPECT_EQ(s[4].finger, 1);
+  EXPECT_EQ(s[4].event, K::TouchBegan);
+  EXPECT_EQ(s[5].event, K::TouchEnded);
+  EXPECT_EQ(s[6].key, Key::Escape);
+  EXPECT_EQ(s[6].event, K::KeyUp);
+  EXPECT_EQ(s[7].tilt, vec3(0.3f, 0, -1));
+}
+
+struct BadLine {
+  const char* line;
+  const char* part;
+};
+
+class ScriptedInputRefused : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptedInputRefused, SaysWhatIsWrong) {
+  ScriptedInput s;
+  std::string error;
+  EXPECT_FALSE(parseInputLine(GetParam().line, s, error));
+  EXPECT_NE(error.find(GetParam().part), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptedInputRefused,
+                         ::testing::Values(BadLine{"{\"frame\": 3, \"press\": ", "not a JSON object"},
+                                           BadLine{"[1]", "not a JSON object"},
+                                           BadLine{R"({"press": "A"})", "\"frame\""},
+                                           BadLine{R"({"frame": -1, "press": "A"})", "\"frame\""},
+                                           BadLine{R"({"frame": 1.5, "press": "A"})", "\"frame\""},
+                                           BadLine{R"({"frame": 1})", "exactly one of"},
+                                           BadLine{R"({"frame": 1, "press": "A", "key": "Escape"})", "exactly one of"},
+                                           BadLine{R"({"frame": 1, "press": ""})", "object path"},
+                                           BadLine{R"({"frame": 1, "mouse": "click", "at": [1, 2]})", "\"down\", \"up\""},
+                                           BadLine{R"({"frame": 1, "mouse": "down"})", "\"at\""},
+                                           BadLine{R"({"frame": 1, "mouse": "down", "at": [1]})", "[x, y]"},
+                                           BadLine{R"({"frame": 1, "touch": 0, "phase": "held", "at": [1, 2]})", "\"phase\""},
+                                           BadLine{R"({"frame": 1, "touch": 12, "phase": "began", "at": [1, 2]})", "0..9"},
+                                           BadLine{R"({"frame": 1, "key": "Banana", "state": "up"})", "unknown key \"Banana\""},
+                                           BadLine{R"({"frame": 1, "key": "Escape"})", "\"state\""},
+                                           BadLine{R"({"frame": 1, "tilt": [0, 1]})", "[x, y, z]"},
+                                           BadLine{R"({"frame": 1, "tilt": [0, 1e300, 0]})", "[x, y, z]"}));
+
+TEST(ScriptedInputFormat, AScriptErrorNamesItsLine) {
+  std::vector<ScriptedInput> s{ScriptedInput{}};
+  std::string error;
+  EXPECT_FALSE(parseInputScript("{\"frame\": 1, \"press\": \"A\"}\n\n{\"frame\": 2, \"press\": 3}\n", s, error));
+  EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+  EXPECT_EQ(s.size(), 1u);  // a refused script changes nothing
+}
+
+}  // namespace
+}  // namespace mw
