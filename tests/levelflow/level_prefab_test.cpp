@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/platform/runtime.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/AdControl.h"
@@ -41,7 +42,9 @@ constexpr const char* kScene = R"({
       "override": { "TimeController": { "Car": "Car" } } },
     { "prefab": "controllers", "name": "controllers" },
     { "name": "Car", "components": [ { "type": "Rigidbody", "useGravity": false } ] },
-    { "name": "Task", "components": [ { "type": "FinishTask", "afterFrames": 400 } ] }
+    { "name": "Task", "components": [ { "type": "FinishTask", "afterFrames": 400 } ] },
+    { "name": "CarCam", "components": [ { "type": "VehicleFollowCamera", "enabled": false },
+                                        { "type": "VehicleFollowCamera" } ] }
   ]
 })";
 
@@ -153,8 +156,11 @@ TEST_F(LevelPrefabTest, RestartButtonReloadsTheLevel) {
   rt->stepFrames(1);  // the release lands here; the reload follows at the end of the frame
   EXPECT_TRUE(GameDialogs::restartcar);
   EXPECT_EQ(rt->world().scenes().activeIndex(), 7);
+  EXPECT_FALSE(rt->find("CarCam")->getComponent<VehicleFollowCamera>()->enabled());
   rt->stepFrames(1);
   EXPECT_FALSE(GameDialogs::restartcar);
+  // The follow camera takes the hand-over at its creation, though it comes after the dialogs.
+  EXPECT_TRUE(rt->find("CarCam")->getComponent<VehicleFollowCamera>()->enabled());
   EXPECT_FALSE(TimeController::isGamePaused);
   EXPECT_FALSE(active("Main Camera/Dialogs/Paused"));
   EXPECT_TRUE(active("controllers/pause"));
