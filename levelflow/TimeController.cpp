@@ -1,5 +1,6 @@
 #include "levelflow/TimeController.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -80,7 +81,8 @@ int TimeController::timeLimit(int level, bool report) {
   // A scene array too short for its level is a scene error; the level still starts.
   const auto& defaults = defaultTimeToCompleteLevels();
   const bool haveDefault = level >= 0 && static_cast<std::size_t>(level) < defaults.size();
-  const int limit = haveDefault ? defaults[static_cast<std::size_t>(level)] : 0;
+  // Outside the defaults too (a scene loaded outside the build list): the scene's own value.
+  const int limit = haveDefault ? defaults[static_cast<std::size_t>(level)] : sceneLimit_;
   if (report && !reportedShortLimits_) {
     reportedShortLimits_ = true;
     log("TimeController: timeToCompleteLevels has " + std::to_string(timeToCompleteLevels.size()) +
@@ -99,6 +101,7 @@ void TimeController::start() {
   controlltilt = false;
   controllbutton = false;
   controllsteer = false;
+  sceneLimit_ = timeToCompleteLevel > 0 ? static_cast<int>(std::min(timeToCompleteLevel, 1e6f)) : 0;
   timeToCompleteLevel = static_cast<float>(timeLimit(levelNumber(), true));
   isTimeOver = false;
   isGamePaused = false;

@@ -89,6 +89,7 @@ class TimeController : public Behaviour {
   void hideControlModeButtons();
 
   bool reportedShortLimits_ = false;
+  int sceneLimit_ = 0;
 };
 
 }  // namespace mw

@@ -146,6 +146,16 @@ TEST_F(LevelPrefabTest, ControlModeButtonsAndInfoPanelWorkByPresses) {
   EXPECT_TRUE(TimeController::isGamePaused);
 }
 
+TEST_F(LevelPrefabTest, SceneOutsideTheBuildListKeepsItsOwnTimeLimit) {
+  std::string scene = kScene;
+  scene.replace(scene.find("\"Car\": \"Car\""), 13, "\"Car\": \"Car\", \"timeToCompleteLevel\": 90");
+  ASSERT_TRUE(rt->loadSceneJson(scene)) << rt->lastError();
+  rt->stepFrames(59);
+  EXPECT_EQ(rt->find("controllers/Clock")->getComponent<TextMesh>()->text, "89 / 90");
+  EXPECT_FALSE(TimeController::isTimeOver);
+  EXPECT_TRUE(rt->logContains("timeToCompleteLevels"));
+}
+
 TEST_F(LevelPrefabTest, RestartButtonReloadsTheLevel) {
   ASSERT_TRUE(rt->loadScene(7)) << rt->lastError();
   rt->stepFrames(2);
