@@ -138,7 +138,6 @@ int runWindow(const Options& o) {
   }
   mw::RuntimeOptions r = runtimeOptions(o, false);
   mw::Runtime rt(r);
-  mw::Log::setFile(rt.dataDir() / "marlowick.log");
   if (!rt.loadSceneByArg(o.scene)) {
     std::cerr << "marlowick: scene " << o.scene << " did not load:\n" << rt.lastError() << "\n";
     return kSceneFailed;

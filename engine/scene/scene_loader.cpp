@@ -332,7 +332,12 @@ class Load {
     std::string parentPath = parent ? parent->path() : std::string();
     if (depth > kMaxDepth) { error(&doc, parentPath, where, "objects nested too deeply"); return nullptr; }
     if (!j.is_object()) { error(&doc, parentPath, where, std::string("expected an object, got ") + typeName(j)); return nullptr; }
-    if (j.contains("prefab")) return parsePrefabUse(&j, {}, &doc, parent, depth, prefabDepth, where, base);
+    if (j.contains("prefab")) {
+      auto n = parsePrefabUse(&j, {}, &doc, parent, depth, prefabDepth, where, base, nameOverride);
+      // A prefab made from another prefab: its own values are relative to its root too.
+      if (n && selfIsBase) rebase(*n, doc, n.get());
+      return n;
+    }
 
     auto n = std::make_unique<NodeSpec>();
     n->parent = parent;
@@ -354,6 +359,13 @@ class Load {
     if (auto c = j.find("components"); c != j.end()) parseComponents(*c, doc, *n, base);
     if (auto ch = j.find("children"); ch != j.end()) parseChildren(*ch, doc, *n, base, depth, prefabDepth);
     return n;
+  }
+
+  static void rebase(NodeSpec& n, const Doc& doc, NodeSpec* base) {
+    for (auto& c : n.comps)
+      for (auto& f : c.fields)
+        if (f.doc == &doc && !f.base) f.base = base;
+    for (auto& ch : n.children) rebase(*ch, doc, base);
   }
 
   void parseChildren(const json& list, const Doc& doc, NodeSpec& n, NodeSpec* base, int depth, int prefabDepth) {
@@ -396,7 +408,7 @@ class Load {
   // `use` is nullptr for a bare instantiation of `bareName`.
   std::unique_ptr<NodeSpec> parsePrefabUse(const json* use, std::string_view bareName, const Doc* doc,
                                            NodeSpec* parent, int depth, int prefabDepth, const std::string& where,
-                                           NodeSpec* outerBase) {
+                                           NodeSpec* outerBase, const std::optional<std::string>& outerName = {}) {
     std::string parentPath = parent ? parent->path() : std::string();
     std::string name(bareName);
     std::optional<std::string> instanceName;
@@ -415,6 +427,7 @@ class Load {
         instanceName = nm->get<std::string>();
       }
     }
+    if (outerName) instanceName = outerName;
     if (prefabDepth >= kMaxPrefabDepth) { error(doc, parentPath, where, "prefabs nested too deeply"); return nullptr; }
     for (auto& s : prefabStack_)
       if (s == name) { error(doc, parentPath, where, "prefab " + qt(name) + " contains itself"); return nullptr; }

@@ -134,6 +134,13 @@ TEST_F(SceneBuild, PrefabPathsAreRelativeToTheirInstance) {
   EXPECT_FALSE(w_.findPathAny("Dumper")->activeSelf());
 }
 
+TEST_F(SceneBuild, APrefabMadeFromAnotherResolvesFromItsOwnRoot) {
+  load(R"({"objects": [{"name": "Main Camera"}, {"prefab": "fast_pad", "name": "Fast"}]})");
+  ASSERT_NE(probe("Fast"), nullptr);
+  EXPECT_EQ(probe("Fast")->target.get(), w_.findPathAny("Fast/Knob"));
+  EXPECT_EQ(probe("Fast")->other.get(), probe("Fast/Knob"));
+}
+
 TEST_F(SceneBuild, OverridesAndExtraChildren) {
   load(R"({"objects": [
     {"name": "Main Camera"},
