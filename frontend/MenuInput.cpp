@@ -2,11 +2,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "levelflow/Pointer.h"
 
 namespace mw {
 
 bool castPointerRay(const Ref<Camera>& camera, Ray& ray, RaycastHit& hit) {
-  ray = camera->screenPointToRay(Input::get().mousePosition());
+  ray = camera->screenPointToRay(pointerPosition(Input::get()));
   hit = RaycastHit{};
   return Physics::raycast(ray.origin, ray.direction, hit);
 }
@@ -17,7 +18,7 @@ bool castPointerRay(Ray& ray, RaycastHit& hit) {
   return castPointerRay(main, ray, hit);
 }
 
-bool pointerPressed() { return Input::get().mouseButtonDown(0); }
+bool pointerPressed() { return primaryPointerPressed(Input::get()); }
 
 bool backKeyReleased() {
   return Input::get().keyUp(Key::Escape) && world().platform() == kPlatformAndroid;

@@ -12,7 +12,7 @@ namespace mw {
 bool castPointerRay(const Ref<Camera>& camera, Ray& ray, RaycastHit& hit);
 /// The same through the main camera.
 bool castPointerRay(Ray& ray, RaycastHit& hit);
-/// The primary pointer button went down in this frame.
+/// The primary pointer went down in this frame (the left button, or a touch that began).
 bool pointerPressed();
 /// The Android back key (Escape) was released in this frame and the platform is Android.
 bool backKeyReleased();

@@ -16,8 +16,9 @@ Routine loadingbar::loadLevel() {
   imageComp = gameObject().getComponent<Image>();
   imageComp->fillAmount = 0;
   if (!asych) co_return;
-  std::shared_ptr<AsyncLoad> op = asych;
-  co_await waitUntil([op] { return op->isDone; });
+  // A plain frame-by-frame poll: a condition that captures the operation would put a
+  // shared_ptr into the awaiter temporary, which this compiler destroys twice.
+  while (!asych->isDone) co_await nextFrame();
 }
 
 void loadingbar::update() {
