@@ -131,7 +131,9 @@ TEST(CarController, EnginePitchClimbsAndFalls) {
   float highest = 0;
   for (int i = 0; i < 60; ++i) {
     f.rt->step();
-    if (i < 40) EXPECT_NEAR(engine.pitch - before, 0.01f * float(i + 1), 1e-4) << i;
+    if (i < 40) {
+      EXPECT_NEAR(engine.pitch - before, 0.01f * float(i + 1), 1e-4) << i;
+    }
     highest = std::max(highest, engine.pitch);
   }
   EXPECT_LE(highest, 1.41f + 1e-4f);

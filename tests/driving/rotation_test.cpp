@@ -42,7 +42,9 @@ TEST(Rotation, DragTurnsByTheChangeOfWholeDegrees) {
     EXPECT_FLOAT_EQ(f.wheel->total, 0) << c.from << " -> " << c.to;
     f.wheel->OnDrag(f.pointAt(c.to));
     EXPECT_FLOAT_EQ(f.wheel->total, c.turn) << c.from << " -> " << c.to;
-    if (c.turn != 0) EXPECT_FLOAT_EQ(f.car->steer, c.turn / 18) << c.from << " -> " << c.to;
+    if (c.turn != 0) {
+      EXPECT_FLOAT_EQ(f.car->steer, c.turn / 18) << c.from << " -> " << c.to;
+    }
   }
 }
 
