@@ -144,6 +144,16 @@ TEST(LevelSelection1, NumberWithoutSceneKeepsTheLoadingScreenShut) {
   }
 }
 
+TEST(LevelSelection1, AnEmptyLevelEntryIsNamedAndTheOthersStillOpen) {
+  FrontendWorld f(kPlatformDesktop, 2);
+  f.world.settings().setInt("LevelOpen", 3);
+  UiSelection s(f);
+  s.screen->levels[2] = nullptr;
+  f.step();
+  EXPECT_EQ(s.openButtons(), 2);
+  EXPECT_TRUE(Log::contains("LevelSelection1.update: missing reference 'levels[2]' on 'LevelSelection'"));
+}
+
 TEST(LoadingBar, WithoutOperationShowsZeroAndLoadsNothing) {
   FrontendWorld f(kPlatformDesktop, 2);
   LevelSelection1::levelNum = 0;
