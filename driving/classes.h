@@ -2,7 +2,7 @@
 
 namespace mw {
 
-/// Registers the driving behaviours and bots, and hands the level's restart flag to the follow camera.
+/// Registers the driving behaviours and the driving levels' bots.
 void registerDrivingClasses();
 
 }  // namespace mw
