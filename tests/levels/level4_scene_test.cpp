@@ -1,0 +1,65 @@
+// The level 4 scene as its site plan and the level flow expect it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_classes.h"
+#include "driving/CarController.h"
+#include "engine/platform/runtime.h"
+#include "engine/render/renderers.h"
+#include "levelflow/LevelState.h"
+#include "levelflow/TimeController.h"
+#include "tasks/earthworks/smoothSand.h"
+
+namespace mw {
+namespace {
+
+TEST(Level4Scene, SitePlanAndWiring) {
+  registerGameClasses();
+  resetLevelState();
+  Runtime rt;
+  ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
+  rt.step();
+
+  GameObject* roller = rt.find("Roller");
+  ASSERT_NE(roller, nullptr);
+  auto* sand = roller->getComponent<smoothSand>();
+  ASSERT_NE(sand, nullptr);
+  for (int n = 1; n <= 28; ++n) {
+    const std::string name = "mud" + std::to_string(n);
+    const int col = (n - 1) % 4, row = (n - 1) / 4;
+    GameObject* mound = rt.world().find(name);
+    ASSERT_NE(mound, nullptr) << name;
+    EXPECT_EQ(sand->sand[static_cast<std::size_t>(n - 1)].get(), mound) << name;
+    vec3 p = mound->transform().position();
+    EXPECT_FLOAT_EQ(p.x, (float(col) - 1.5f) * 12) << name;
+    EXPECT_FLOAT_EQ(p.y, 0) << name;
+    EXPECT_FLOAT_EQ(p.z, float(row - 3) * 12) << name;
+    EXPECT_EQ(mound->transform().localScale(), vec3(4, 3, 4)) << name;
+    auto* box = mound->getComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_EQ(box->center, vec3(0, 0.5f, 0)) << name << ": base on the ground at any height";
+    ASSERT_TRUE(sand->indi[static_cast<std::size_t>(n - 1)]) << name;
+    ASSERT_TRUE(sand->patch[static_cast<std::size_t>(n - 1)]) << name;
+    EXPECT_FALSE(sand->patch[static_cast<std::size_t>(n - 1)]->activeSelf()) << name;
+  }
+  EXPECT_EQ(rt.world().find("mud16")->transform().position(), vec3(18, 0, 0));
+
+  vec3 start = roller->transform().position();
+  EXPECT_NEAR(start.x, 0, 0.01);
+  EXPECT_NEAR(start.z, -50, 0.01);
+  EXPECT_GT(roller->transform().forward().z, 0.999f);
+
+  auto* car = roller->getComponent<CarController>();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->tyre.size(), 4u) << "drums and tyres spin with the wheels";
+  EXPECT_TRUE(car->GasPad && car->BreakPad && car->GearPad && car->hcamera);
+
+  auto* clock = rt.find("Main Camera")->getComponent<TimeController>();
+  EXPECT_NEAR(clock->timeToCompleteLevel, 350, 0.1);
+  rt.stepFrames(60);
+  EXPECT_EQ(rt.find("controllers/Cash")->getComponent<TextMesh>()->text, "500$");
+}
+
+}  // namespace
+}  // namespace mw
