@@ -146,6 +146,23 @@ Samples success() {
   });
 }
 
+// A calm eight-bar loop for the menus: a plucked melody over a soft bass, ending where it starts.
+Samples menuMusic() {
+  const double melody[] = {392.0, 440.0, 523.25, 440.0, 392.0, 329.63, 293.66, 329.63,
+                           392.0, 523.25, 587.33, 523.25, 440.0, 392.0, 329.63, 392.0};
+  const double bass[] = {130.81, 130.81, 110.0, 110.0, 87.31, 87.31, 98.0, 98.0};
+  const double beat = 0.5, len = 16 * beat;
+  return render(len, [&](double t) {
+    int i = int(t / beat) % 16;
+    double u = t - i * beat;
+    double lead = envelope(u, beat, 0.01, beat * 0.8) * std::sin(2 * kPi * melody[i] * u);
+    int b = int(t / (2 * beat)) % 8;
+    double ub = t - b * 2 * beat;
+    double low = envelope(ub, 2 * beat, 0.05, beat) * std::sin(2 * kPi * bass[b] * ub);
+    return 0.22 * lead + 0.18 * low;
+  });
+}
+
 // ---------------------------------------------------------------- textures
 
 struct Rgba {
@@ -418,6 +435,7 @@ int main(int argc, char** argv) {
   sound("water", water());
   sound("warning", warning());
   sound("success", success());
+  sound("menu_music", menuMusic());
 
   texture("steering", steering());
   texture("gas", pedal(128, 192, kGreen));
