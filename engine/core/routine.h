@@ -66,6 +66,8 @@ detail::WakeAwaiter wait(float seconds);
 detail::WakeAwaiter waitReal(float seconds);
 detail::WakeAwaiter nextFrame();
 /// Resumes on the first frame (after this one) at which `condition` holds.
+/// g++ 12 destroys a capturing lambda written inside the co_await expression once too often:
+/// name the condition first (`std::function<bool()> done = [op] {...}; co_await waitUntil(done);`).
 detail::WakeAwaiter waitUntil(std::function<bool()> condition);
 
 }  // namespace mw
