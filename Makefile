@@ -30,7 +30,7 @@ play: build
 	@if [ ! -x $(GAME) ]; then echo "marlowick is not built yet"; exit 1; fi
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
 	  echo "No display found: running the headless demo (a bot plays level 4; the engine log follows)."; \
-	  $(GAME) --headless --scene 4 --bot --frames 20000; \
+	  $(GAME) --headless --scene 4 --bot; \
 	else \
 	  $(GAME); \
 	fi

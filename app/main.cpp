@@ -91,7 +91,9 @@ int runHeadless(const Options& o) {
     }
     rt.setBot(std::move(bot));
   }
-  int frames = o.frames >= 0 ? o.frames : 600;
+  // A bot plays until it is done (capped well past any level's clock); otherwise 600 frames.
+  constexpr int kBotFrameCap = 60000;
+  int frames = o.frames >= 0 ? o.frames : (o.bot ? kBotFrameCap : 600);
   for (int i = 0; i < frames; ++i) {
     rt.step();
     if (rt.bot() && rt.bot()->finished()) {
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
   Options o;
   app.add_flag("--headless", o.headless, "Run without a window: null renderer, silent audio, log to stdout");
   app.add_option("--scene", o.scene, "Scene to start, by build index or name (0 = main menu)");
-  app.add_option("--frames", o.frames, "Frames to run headless (default 600), or the frame to screenshot")
+  app.add_option("--frames", o.frames, "Frames to run headless (default 600; with --bot, until the bot is done), or the frame to screenshot")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
   app.add_option("--platform", o.platform, "Platform paths: desktop (mouse and keys) or android (touch)")
