@@ -20,15 +20,6 @@ if(MARLOWICK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Sanitizer settings for every test run from CTest (the same as `make asan` uses).
-set(MARLOWICK_TEST_ENV "SDL_VIDEODRIVER=dummy;ALSOFT_DRIVERS=null;MARLOWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-if(MARLOWICK_SANITIZE)
-  list(APPEND MARLOWICK_TEST_ENV
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
-endif()
-
 function(marlowick_warnings target)
   target_compile_options(${target} PRIVATE ${MARLOWICK_WARNINGS})
 endfunction()
@@ -48,13 +39,26 @@ function(marlowick_library name)
   marlowick_warnings(${name})
 endfunction()
 
+# The environment every test process needs (source folder, dummy video, silent audio,
+# sanitizer options), compiled into each test executable.
+function(marlowick_test_environment)
+  if(TARGET marlowick_test_environment)
+    return()
+  endif()
+  add_library(marlowick_test_environment OBJECT ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
+  target_compile_definitions(marlowick_test_environment PRIVATE
+    MARLOWICK_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" $<$<BOOL:${MARLOWICK_SANITIZE}>:MARLOWICK_TEST_SANITIZE>)
+  marlowick_warnings(marlowick_test_environment)
+endfunction()
+
 # marlowick_test(NAME DEPS...) makes one GoogleTest executable of a tests/ folder.
 function(marlowick_test name)
+  marlowick_test_environment()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARGN} marlowick_test_environment GTest::gtest_main GTest::gmock)
   marlowick_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${MARLOWICK_TEST_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # marlowick_fuzzer(NAME SOURCE DEPS...) makes one libFuzzer executable (MARLOWICK_FUZZ only).
