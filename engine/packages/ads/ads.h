@@ -27,20 +27,23 @@ class AdRequest::Builder {
   AdRequest request_;
 };
 
-/// One full-screen advertisement. Single use: once shown it is never loaded again.
-class InterstitialAd {
- public:
-  explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
-  virtual ~InterstitialAd() = default;
-  InterstitialAd(const InterstitialAd&) = delete;
-  InterstitialAd& operator=(const InterstitialAd&) = delete;
-
-  // Events. A real SDK may raise them from another thread, so handlers should only log.
+/// The five events every advertisement raises. A real SDK may raise them from another
+/// thread, so handlers should only log.
+struct AdEvents {
   std::function<void()> onAdLoaded;
   std::function<void(const std::string& message)> onAdFailedToLoad;
   std::function<void()> onAdOpened;
   std::function<void()> onAdClosed;
   std::function<void()> onAdLeftApplication;
+};
+
+/// One full-screen advertisement. Single use: once shown it is never loaded again.
+class InterstitialAd : public AdEvents {
+ public:
+  explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
+  virtual ~InterstitialAd() = default;
+  InterstitialAd(const InterstitialAd&) = delete;
+  InterstitialAd& operator=(const InterstitialAd&) = delete;
 
   virtual void loadAd(const AdRequest& request) = 0;
   virtual bool isLoaded() const = 0;
@@ -61,20 +64,13 @@ enum class AdSize { Banner };
 enum class AdPosition { TopLeft, Top, Bottom };
 
 /// A banner view: shown by itself once loaded, until destroyed.
-class BannerView {
+class BannerView : public AdEvents {
  public:
   BannerView(std::string adUnitId, AdSize size, AdPosition position)
       : adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
   virtual ~BannerView() = default;
   BannerView(const BannerView&) = delete;
   BannerView& operator=(const BannerView&) = delete;
-
-  // Events. A real SDK may raise them from another thread, so handlers should only log.
-  std::function<void()> onAdLoaded;
-  std::function<void(const std::string& message)> onAdFailedToLoad;
-  std::function<void()> onAdOpened;
-  std::function<void()> onAdClosed;
-  std::function<void()> onAdLeftApplication;
 
   virtual void loadAd(const AdRequest& request) = 0;
   /// Takes the banner off the screen for good; a destroyed banner raises no further events.
