@@ -1,0 +1,27 @@
+// What every level scene must offer, whatever its task.
+#include <gtest/gtest.h>
+
+#include "app/game_classes.h"
+#include "engine/platform/runtime.h"
+#include "levelflow/LevelState.h"
+
+namespace mw {
+namespace {
+
+// Only the last level's success panel goes without Next: there is no level after it.
+TEST(LevelScenes, EveryLevelButTheLastOffersNext) {
+  registerGameClasses();
+  resetLevelState();
+  Runtime rt;
+  for (int level = 3; level <= 17; ++level) {
+    ASSERT_TRUE(rt.loadScene(level)) << rt.lastError();
+    GameObject* next = rt.find("Main Camera/Dialogs/Success/Next");
+    ASSERT_NE(next, nullptr) << "level " << level;
+    EXPECT_EQ(next->activeSelf(), level != 17) << "level " << level;
+    ASSERT_NE(rt.find("controllers/pause"), nullptr) << "level " << level;
+  }
+  resetLevelState();
+}
+
+}  // namespace
+}  // namespace mw
