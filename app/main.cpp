@@ -62,8 +62,9 @@ mw::RuntimeOptions runtimeOptions(const Options& o, bool headless) {
   return r;
 }
 
-int runHeadless(const Options& o) {
-  mw::Runtime rt(runtimeOptions(o, true));
+// The scripted input, the first scene and the bot, the same for the window and headless runs;
+// kOk or the exit code of what failed.
+int prepare(mw::Runtime& rt, const Options& o) {
   if (!o.input.empty()) {
     std::string err;
     if (!rt.loadInputFile(o.input, err)) {
@@ -91,6 +92,12 @@ int runHeadless(const Options& o) {
     }
     rt.setBot(std::move(bot));
   }
+  return kOk;
+}
+
+int runHeadless(const Options& o) {
+  mw::Runtime rt(runtimeOptions(o, true));
+  if (int rc = prepare(rt, o); rc != kOk) return rc;
   // A bot plays until it is done (capped well past any level's clock); otherwise 600 frames.
   constexpr int kBotFrameCap = 60000;
   int frames = o.frames >= 0 ? o.frames : (o.bot ? kBotFrameCap : 600);
@@ -140,10 +147,7 @@ int runWindow(const Options& o) {
   }
   mw::RuntimeOptions r = runtimeOptions(o, false);
   mw::Runtime rt(r);
-  if (!rt.loadSceneByArg(o.scene)) {
-    std::cerr << "marlowick: scene " << o.scene << " did not load:\n" << rt.lastError() << "\n";
-    return kSceneFailed;
-  }
+  if (int rc = prepare(rt, o); rc != kOk) return rc;
   mw::WindowOptions w;
   if (o.width > 0) {
     w.width = o.width;
@@ -182,7 +186,7 @@ int main(int argc, char** argv) {
   app.add_option("--input", o.input, "Scripted input: one JSON event per line")->check(CLI::ExistingFile);
   app.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: the user's data folder)");
   app.add_option("--scenes-dir", o.scenesDir, "Folder with build_list.json, the scenes and prefabs");
-  app.add_flag("--bot", o.bot, "Let the scene's level bot play (headless)");
+  app.add_flag("--bot", o.bot, "Let the scene's level bot play (watch it in the window, or --headless for its log)");
   app.add_flag("--check-scenes", o.checkScenes, "Load every scene of the build list and report each");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of frame --frames to this file, then quit");
   app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
@@ -207,6 +211,6 @@ int main(int argc, char** argv) {
 
   mw::registerGameClasses();
   if (o.checkScenes) return checkScenes(o);
-  if (o.headless || o.bot) return runHeadless(o);
+  if (o.headless) return runHeadless(o);
   return runWindow(o);
 }
