@@ -7,6 +7,7 @@
 #include "driving/CarController.h"
 #include "engine/platform/runtime.h"
 #include "engine/render/renderers.h"
+#include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothSand.h"
@@ -59,6 +60,38 @@ TEST(Level4Scene, SitePlanAndWiring) {
   EXPECT_NEAR(clock->timeToCompleteLevel, 350, 0.1);
   rt.stepFrames(60);
   EXPECT_EQ(rt.find("controllers/Cash")->getComponent<TextMesh>()->text, "500$");
+}
+
+// The pads live under their own camera, outside the dialogs' canvas: the dialogs hide them
+// with the rest of the control panel, so nothing shows or answers through a dialog.
+TEST(Level4Scene, DialogsHideThePadsAndResumeBringsThemBack) {
+  registerGameClasses();
+  resetLevelState();
+  Runtime rt;
+  ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
+  rt.stepFrames(2);
+  GameObject* pads = rt.find("Pads");
+  ASSERT_NE(pads, nullptr);
+  EXPECT_TRUE(pads->activeSelf());
+
+  rt.press("controllers/pause");
+  rt.stepFrames(2);
+  ASSERT_TRUE(rt.find("Main Camera/Dialogs/Paused")->activeSelf());
+  EXPECT_FALSE(pads->activeSelf()) << "paused";
+  rt.press("Main Camera/Dialogs/Paused/Resume");
+  rt.stepFrames(2);
+  EXPECT_TRUE(pads->activeSelf()) << "resumed";
+
+  rt.press("Main Camera/HUD/Info");
+  rt.stepFrames(2);
+  EXPECT_FALSE(pads->activeSelf()) << "how-to-play panel";
+  rt.press("Main Camera/Dialogs/Info/Close");
+  rt.stepFrames(2);
+  EXPECT_TRUE(pads->activeSelf()) << "how-to-play panel closed";
+
+  rt.find("Main Camera")->getComponent<GameDialogs>()->Dia_Success();
+  rt.step();
+  EXPECT_FALSE(pads->activeSelf()) << "won";
 }
 
 }  // namespace
