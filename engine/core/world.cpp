@@ -211,6 +211,7 @@ void World::objectDeactivated(GameObject& o) {
 }
 
 void World::componentAttached(Component& c) {
+  callOrderDirty_ = true;
   if (!c.object_->activeInHierarchy()) return;
   if (loading()) { deferUntilLoaded(*c.object_); return; }
   if (!c.awoken_) {
@@ -243,39 +244,41 @@ void World::reportError(const Component& c, std::string_view method, const std::
 
 // ---------------------------------------------------------------- the frame
 
+const std::vector<Component*>& World::callOrder() {
+  if (callOrderDirty_) {
+    callOrderDirty_ = false;
+    callOrder_.clear();
+    for (auto& o : objects_)
+      for (auto& c : o->components_) callOrder_.push_back(c.get());
+  }
+  return callOrder_;
+}
+
 template <class F>
 void World::forEachFrameComponent(std::string_view method, F&& fn) {
-  std::vector<GameObject*> snapshot;
-  snapshot.reserve(objects_.size());
-  for (auto& o : objects_) snapshot.push_back(o.get());
-  std::vector<Component*> comps;
-  for (GameObject* o : snapshot) {
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    comps.clear();
-    for (auto& c : o->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
-      if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->wantsFrameCalls()) continue;
-      if (!o->activeInHierarchy()) break;
-      guarded(*c, method, [&] { fn(*c); });
-    }
+  // Components added during the pass wait for the next frame (they have not started yet);
+  // removed ones are only flagged until the end of the frame, so the pointers stay valid.
+  const std::vector<Component*>& order = callOrder();
+  const unsigned long long unloads = unloads_;
+  for (std::size_t i = 0, n = order.size(); i < n && unloads == unloads_; ++i) {
+    Component* c = order[i];
+    if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->wantsFrameCalls()) continue;
+    if (c->object_->destroyed_ || !c->object_->activeInHierarchy()) continue;
+    guarded(*c, method, [&] { fn(*c); });
   }
 }
 
 std::size_t World::runStarts() {
   std::size_t made = 0;
-  std::vector<std::shared_ptr<GameObject>> snapshot = objects_;
-  for (auto& o : snapshot) {
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    bool due = false;
-    for (auto& c : o->components_) due = due || (!c->started_ && c->enabled_ && c->awoken_ && !c->destroyed_);
-    if (!due) continue;
-    auto comps = o->components_;
-    for (auto& c : comps) {
-      if (c->destroyed_ || !c->enabled_ || c->started_ || !c->awoken_ || !o->activeInHierarchy()) continue;
-      c->started_ = true;
-      ++made;
-      guarded(*c, "start", [&] { c->start(); });
-    }
+  const std::vector<Component*>& order = callOrder();
+  const unsigned long long unloads = unloads_;
+  for (std::size_t i = 0, n = order.size(); i < n && unloads == unloads_; ++i) {
+    Component* c = order[i];
+    if (c->started_ || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
+    if (c->object_->destroyed_ || !c->object_->activeInHierarchy()) continue;
+    c->started_ = true;
+    ++made;
+    guarded(*c, "start", [&] { c->start(); });
   }
   return made;
 }
@@ -388,24 +391,32 @@ void World::endOfFrame() {
       if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
       c->destroyed_ = true;
       stopRoutinesOf(*c);
+      destroyedThisFrame_ = true;
     }
   }
   while (!pendingDestroy_.empty()) {
     auto list = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& o : list) destroyNow(o.get());
+    destroyedThisFrame_ = true;
   }
-  for (auto& o : objects_) {
-    auto& cs = o->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+  if (destroyedThisFrame_) {
+    destroyedThisFrame_ = false;
+    callOrderDirty_ = true;
+    for (auto& o : objects_) {
+      auto& cs = o->components_;
+      cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+    }
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
   }
-  std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
   for (auto& s : systems_) s->endFrame(*this);
   settings_.flush();
   scenes_.endOfFrame(*this);
 }
 
 void World::unloadScene() {
+  ++unloads_;
+  callOrderDirty_ = true;
   for (auto& s : systems_) s->sceneUnloading(*this);
   // A destroy or load still pending for the old scene has nothing left to act on.
   pendingDestroy_.clear();
