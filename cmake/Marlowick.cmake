@@ -4,6 +4,10 @@
 #   MARLOWICK_FUZZ      libFuzzer targets in tests/fuzz, clang only (`make fuzz`)
 
 set(MARLOWICK_WARNINGS -Wall -Wextra -Wpedantic)
+# g++ 12 at -O2 reports -Wrestrict inside std::string concatenation that cannot happen.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND MARLOWICK_WARNINGS -Wno-restrict)
+endif()
 if(MARLOWICK_WERROR)
   list(APPEND MARLOWICK_WARNINGS -Werror)
 endif()

@@ -599,7 +599,7 @@ class JsonFieldReader : public FieldReader {
       return true;
     }
     if (v_.is_array() && v_.size() == 3) {
-      vec3 rgb;
+      vec3 rgb(0);
       if (!readVec(rgb, 3, "[r, g, b, a]")) return false;
       out = vec4(rgb, 1);
       return true;
