@@ -89,9 +89,10 @@ TEST_P(Navigation, MenuShopSelectionLevelAndBackWithANewButtonOpen) {
   EXPECT_TRUE(rt->logged("StoneCounter = 0"));
   rt->press("controllers/pause");
   ASSERT_TRUE(stepUntil([&] { return rt->find("Main Camera/Dialogs/Paused")->activeSelf(); }, 5));
-  GameObject* before = rt->find("Main Camera");
+  // The reloaded level comes up unpaused (comparing object addresses would not do: the new
+  // scene's objects may reuse the old ones' memory).
   rt->press("Main Camera/Dialogs/Paused/Restart");
-  ASSERT_TRUE(stepUntil([&] { return rt->find("Main Camera") != before; }, 10));
+  ASSERT_TRUE(stepUntil([&] { return !rt->find("Main Camera/Dialogs/Paused")->activeSelf(); }, 10));
   EXPECT_EQ(scene(), 3);
   rt->stepFrames(3);
   EXPECT_EQ(rt->world().time().timeScale, 1.0f);
