@@ -15,6 +15,7 @@ void Camera::describe(ClassBuilder<Camera>& c) {
       .field("farClip", &Camera::farClip)
       .field("orthographic", &Camera::orthographic)
       .field("orthographicSize", &Camera::orthographicSize)
+      .field("minimumAspect", &Camera::minimumAspect)
       .field("depth", &Camera::depth)
       .customField("clearFlags",
                    [](Camera& cam, FieldReader& r) {
@@ -70,6 +71,12 @@ float Camera::aspect() const {
   return r.z / r.w;
 }
 
+float Camera::orthographicHalfHeight() const {
+  float a = aspect();
+  if (minimumAspect > 0 && a < minimumAspect) return orthographicSize * minimumAspect / a;
+  return orthographicSize;
+}
+
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
   glm::mat4 camToWorld = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
@@ -81,7 +88,7 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix() const {
   float a = aspect();
   if (orthographic) {
-    float h = orthographicSize, w = orthographicSize * a;
+    float h = orthographicHalfHeight(), w = h * a;
     return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
   }
   return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, a, nearClip, farClip);
@@ -102,7 +109,8 @@ vec3 Camera::screenToWorldPoint(vec3 screen) const {
   float a = aspect();
   vec3 local;
   if (orthographic) {
-    local = {ndc.x * orthographicSize * a, ndc.y * orthographicSize, screen.z};
+    float h = orthographicHalfHeight();
+    local = {ndc.x * h * a, ndc.y * h, screen.z};
   } else {
     float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
     local = {ndc.x * t * a * screen.z, ndc.y * t * screen.z, screen.z};

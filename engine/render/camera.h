@@ -27,6 +27,9 @@ class Camera : public Component {
   float farClip = 1000;
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in world units
+  /// Orthographic only: below this aspect the view keeps the width it has at this aspect
+  /// (more shows above and below), so a HUD laid out for it stays on screen. 0: off.
+  float minimumAspect = 0;
   float depth = 0;             // higher renders later (on top)
   ClearFlags clearFlags = ClearFlags::Color;
   vec4 backgroundColor{0.53f, 0.74f, 0.92f, 1};
@@ -52,6 +55,8 @@ class Camera : public Component {
   glm::mat4 projectionMatrix() const;  // the renderer's frame conversion lives here
   /// Width over height of the viewport on the current screen.
   float aspect() const;
+  /// Half the orthographic view height in world units, after `minimumAspect`.
+  float orthographicHalfHeight() const;
 };
 
 }  // namespace mw

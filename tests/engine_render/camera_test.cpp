@@ -108,6 +108,28 @@ TEST(Camera, OrthographicRayIsParallelToView) {
   EXPECT_NEAR(cam->screenPointToRay({800, 240}).origin.x, 5 * 800.0f / 480, 1e-3f);
 }
 
+// A HUD laid out for 5:3 keeps its width on narrower screens and is unchanged on wider ones.
+TEST(Camera, MinimumAspectKeepsTheOrthographicWidth) {
+  struct Case {
+    int width, height;
+    float halfWidth, halfHeight;
+  };
+  for (Case c : {Case{1024, 768, 4, 3}, Case{800, 480, 4, 2.4f}, Case{1920, 1080, 2.4f * 16 / 9, 2.4f}}) {
+    World w;
+    w.setScreenSize(c.width, c.height);
+    auto* cam = w.createObject("hud")->addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 2.4f;
+    cam->minimumAspect = 800.0f / 480;
+    vec3 corner = cam->screenToWorldPoint({float(c.width), float(c.height), 1});
+    EXPECT_NEAR(corner.x, c.halfWidth, 1e-3f) << c.width << "x" << c.height;
+    EXPECT_NEAR(corner.y, c.halfHeight, 1e-3f) << c.width << "x" << c.height;
+    vec3 back = cam->worldToScreenPoint(corner);
+    EXPECT_NEAR(back.x, float(c.width), 0.01f);
+    EXPECT_NEAR(back.y, float(c.height), 0.01f);
+  }
+}
+
 TEST(Camera, MainIsEnabledCameraOnActiveTaggedObject) {
   World w;
   auto* other = w.createObject("Other")->addComponent<Camera>();
