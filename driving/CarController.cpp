@@ -23,6 +23,13 @@ constexpr float kDefaultSteerLimit = SettingsKeys::kDefaultSteer;
 constexpr float kFullWheelTurn = 270;
 
 bool isDesktop(int platform) { return platform == kPlatformEditor || platform == kPlatformDesktop; }
+
+// A pad without its picture stops the step like any other missing scene object.
+SpriteRenderer& spriteOf(const Ref<GameObject>& pad) {
+  auto* sprite = pad->getComponent<SpriteRenderer>();
+  if (!sprite) throw MissingReference(pad.field() + ":SpriteRenderer");
+  return *sprite;
+}
 }  // namespace
 
 void CarController::describe(ClassBuilder<CarController>& c) {
@@ -205,7 +212,7 @@ bool CarController::hitIs(const Ref<GameObject>& o) const {
 }
 
 void CarController::toggleGear() {
-  GearPad->getComponent<SpriteRenderer>()->sprite = isForwardGear ? gearReverse : gearForward;
+  spriteOf(GearPad).sprite = isForwardGear ? gearReverse : gearForward;
   isForwardGear = !isForwardGear;
 }
 
@@ -243,7 +250,7 @@ void CarController::touchPath() {
         apply_gas = false;
       }
       if (hitIs(joystick)) {
-        joystick->getComponent<SpriteRenderer>()->sprite = isjoystickup ? joyReverse : joyForward;
+        spriteOf(joystick).sprite = isjoystickup ? joyReverse : joyForward;
         isjoystickup = !isjoystickup;
       }
       if (hitIs(GearPad)) toggleGear();
@@ -341,7 +348,7 @@ WheelCollider* CarController::GetCollider(int n) const {
   return wc;
 }
 
-void CarController::Default() { GearPad->getComponent<SpriteRenderer>()->sprite = gearForward; }
+void CarController::Default() { spriteOf(GearPad).sprite = gearForward; }
 
 void CarController::ApplyBreaks() { log(gameObject().name + " breaks"); }
 

@@ -9,7 +9,7 @@ namespace mw::test {
 namespace {
 
 struct Fixture {
-  explicit Fixture(int platform) : rt(makeRuntime(platform)) {
+  explicit Fixture(int platform, const std::string& scene = kCarScene) : rt(makeRuntime(platform, scene)) {
     rt->step();  // creation calls: pads placed, settings read
     car = rt->find("Car")->getComponent<CarController>();
   }
@@ -236,6 +236,60 @@ TEST(CarController, TyresSpinFromWheelZeroEvenWhenStopped) {
   f.rt->step();
   float turned = glm::degrees(glm::angle(glm::inverse(before) * disk.localRotation()));
   EXPECT_NEAR(turned, std::abs(expected), std::abs(expected) * 0.2f + 0.5f);
+}
+
+TEST(CarController, StoredDriveAndDiskSettings) {
+  struct Case {
+    const char* label;
+    int fourwheeldrive, steering;
+    bool frontDriven, disksFollowTilt;
+  };
+  // Only 1 turns four-wheel drive on; any non-zero "steering" hands the disks to the tilt.
+  const Case cases[] = {{"defaults", 0, 0, false, false}, {"4wd", 1, 0, true, false},
+                        {"4wd 2", 2, 0, false, false},    {"tilt", 0, 1, false, true},
+                        {"tilt -1", 0, -1, false, true}};
+  for (const Case& c : cases) {
+    registerGame();
+    resetLevelState();
+    RuntimeOptions o;
+    o.platform = kPlatformDesktop;
+    Runtime rt(o);
+    rt.world().settings().setInt("fourwheeldrive", c.fourwheeldrive);
+    rt.world().settings().setInt("steering", c.steering);
+    ASSERT_TRUE(rt.loadSceneJson(kCarScene)) << rt.lastError();
+    rt.step();
+    auto* car = rt.find("Car")->getComponent<CarController>();
+    car->steer = 10;
+    InputEvent tilt{InputEvent::Kind::Tilt};
+    tilt.tilt = vec3(0.25f, 0, 0);
+    rt.pushInput(tilt);
+    InputEvent gas{InputEvent::Kind::MouseDown};
+    std::string why;
+    ASSERT_TRUE(rt.screenPosition("Pads/Gas", gas.position, why)) << why;
+    rt.pushInput(gas);
+    rt.step();
+    EXPECT_FLOAT_EQ(wheel(rt, "FL").motorTorque, c.frontDriven ? 600 : 0) << c.label;
+    EXPECT_FLOAT_EQ(wheel(rt, "RL").motorTorque, 600) << c.label;
+    EXPECT_FLOAT_EQ(wheel(rt, "FL").steerAngle, 10) << c.label << ": the wheels follow the steer either way";
+    float yaw = rt.find("Car/DiskL")->transform().localEulerAngles().y;
+    EXPECT_NEAR(yaw, c.disksFollowTilt ? 5 : 10, 1e-3) << c.label << ": 20 x the tilt, or the steer";
+  }
+}
+
+TEST(CarController, GearPadWithoutPictureStopsTheStepWithoutFlipping) {
+  std::string scene = kCarScene;
+  const std::string picture = R"({ "type": "SpriteRenderer", "sprite": "gear_forward", "size": [0.7, 0.7] },)";
+  scene.erase(scene.find(picture), picture.size());
+  Fixture f(kPlatformDesktop, scene);
+  f.mouse(InputEvent::Kind::MouseDown, "Gear");
+  f.rt->step();
+  EXPECT_TRUE(f.car->isForwardGear);
+  EXPECT_TRUE(f.rt->logContains("GearPad:SpriteRenderer"));
+  f.mouse(InputEvent::Kind::MouseUp, "Gear");
+  f.rt->step();
+  f.mouse(InputEvent::Kind::MouseDown, "Gas");
+  f.rt->step();
+  EXPECT_GT(f.rearTorque(), 0) << "the next frame drives as usual";
 }
 
 }  // namespace
