@@ -35,6 +35,8 @@ void MultiResObject::start() {
     log("MultiResObject on '" + gameObject().path() + "': DefaultScreenWidth and DefaultScreenHeight must be non-zero; left as laid out");
     return;
   }
+  // A window with no height yet (minimised) has no aspect ratio to fit.
+  if (world().screenHeight() == 0) return;
   const float f = widthFactor();
   if (MultiresScale) {
     vec3 s = transform().localScale();

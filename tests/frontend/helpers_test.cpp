@@ -34,6 +34,7 @@ struct MultiResCase {
   bool scale, position;
   vec3 startPos, startScale;
   vec3 wantPos, wantScale;
+  int screenH = 720;
 };
 
 TEST(MultiResObject, AdaptsWidthToTheScreen) {
@@ -46,10 +47,12 @@ TEST(MultiResObject, AdaptsWidthToTheScreen) {
       // An unset layout size leaves the object as laid out instead of dividing by zero.
       {0, 480, true, true, {3, 1, 2}, {2, 5, 7}, {3, 1, 2}, {2, 5, 7}},
       {800, 0, true, true, {3, 1, 2}, {2, 5, 7}, {3, 1, 2}, {2, 5, 7}},
+      // Nor does a window with no height (minimised): no aspect ratio, no squashing to zero.
+      {800, 480, true, true, {3, 1, 2}, {2, 5, 7}, {3, 1, 2}, {2, 5, 7}, 0},
   };
   for (const MultiResCase& c : cases) {
     FrontendWorld fw;
-    fw.world.setScreenSize(1280, 720);
+    fw.world.setScreenSize(1280, c.screenH);
     fw.addMainCamera();
     GameObject* o = fw.world.createObject("Sign");
     o->transform().setLocalPosition(c.startPos);
@@ -60,7 +63,7 @@ TEST(MultiResObject, AdaptsWidthToTheScreen) {
     m->MultiresScale = c.scale;
     m->MultiresPosition = c.position;
     fw.step();
-    SCOPED_TRACE(std::to_string(c.layoutW) + "x" + std::to_string(c.layoutH));
+    SCOPED_TRACE(std::to_string(c.layoutW) + "x" + std::to_string(c.layoutH) + " on height " + std::to_string(c.screenH));
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(o->transform().localPosition()[i], c.wantPos[i], 1e-5f);
       EXPECT_NEAR(o->transform().localScale()[i], c.wantScale[i], 1e-5f);

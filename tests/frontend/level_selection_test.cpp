@@ -10,6 +10,23 @@
 namespace mw::test {
 namespace {
 
+/// Presses at `at` and tells whether the screen's click sound started in that frame.
+bool pressPlaysClick(FrontendWorld& f, GameObject& holder, vec2 at) {
+  auto* source = holder.getComponent<AudioSource>();
+  EXPECT_FALSE(source->isPlaying());
+  f.input->push({InputEvent::Kind::MouseDown, at});
+  f.step();
+  const bool playing = source->isPlaying();
+  f.input->push({InputEvent::Kind::MouseUp, at});
+  f.step(10);  // the click is over
+  return playing;
+}
+
+vec2 screenPointOf(GameObject* o) {
+  vec3 s = Camera::main()->worldToScreenPoint(o->transform().position());
+  return {s.x, s.y};
+}
+
 // The screen with on-screen buttons, as scene 2 lays it out: fifteen buttons with a lock
 // icon as child 0, a back button, hidden page arrows and a loading bar.
 struct UiSelection {
@@ -17,7 +34,7 @@ struct UiSelection {
     f.addMainCamera();
     backdrop = f.addBox("Backdrop", {0, 0, 5});
     backdrop->getComponent<BoxCollider>()->size = {40, 40, 0.2f};
-    GameObject* holder = f.world.createObject("LevelSelection");
+    holder = f.world.createObject("LevelSelection");
     holder->addComponent<AudioSource>();
     f.world.beginLoad();
     screen = holder->addComponent<LevelSelection1>();
@@ -64,6 +81,7 @@ struct UiSelection {
   }
 
   FrontendWorld& f;
+  GameObject* holder = nullptr;
   LevelSelection1* screen = nullptr;
   GameObject* backdrop = nullptr;
   GameObject* back = nullptr;
@@ -124,8 +142,8 @@ TEST(LevelSelection1, LockedButtonStartsNothing) {
   FrontendWorld f(kPlatformDesktop, 2);
   UiSelection s(f);
   f.step();
-  f.clickUi(s.buttons[2]);
-  f.step(10);
+  // The press lands on the backdrop behind the locked button: the click only.
+  EXPECT_TRUE(pressPlaysClick(f, *s.holder, s.buttons[2]->getComponent<RectTransform>()->screenCentre()));
   EXPECT_FALSE(s.loading->activeSelf());
   EXPECT_TRUE(f.loads.empty());
 }
@@ -216,10 +234,11 @@ TEST(LevelSelection1, TimeScaleIsRestoredOnArrival) {
 struct SpriteSelection {
   explicit SpriteSelection(FrontendWorld& f) {
     f.addMainCamera();
-    GameObject* holder = f.world.createObject("LevelSelection");
+    holder = f.world.createObject("LevelSelection");
     holder->addComponent<AudioSource>();
     f.world.beginLoad();
     screen = holder->addComponent<LevelSelection>();
+    screen->bsound = "click";
     for (int i = 0; i < 15; ++i) {
       GameObject* b = f.addBox("level" + std::to_string(i + 3), {-7.0f + i, 0, 0});
       b->getComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.2f};
@@ -236,6 +255,7 @@ struct SpriteSelection {
     screen->loading->setActive(false);
     f.world.endLoad();
   }
+  GameObject* holder = nullptr;
   LevelSelection* screen = nullptr;
   GameObject* stranger = nullptr;
   std::vector<GameObject*> buttons;
@@ -269,12 +289,24 @@ TEST(LevelSelection, OnlyBuildListNamesAreOpened) {
   f.step();
   // Page arrows and an object whose name is no scene: the click only.
   for (GameObject* o : {s.screen->left.get(), s.screen->rite.get(), s.stranger}) {
-    f.clickOn(o);
+    EXPECT_TRUE(pressPlaysClick(f, *s.holder, screenPointOf(o))) << o->name;
     EXPECT_FALSE(s.screen->loading->activeSelf()) << o->name;
     EXPECT_TRUE(f.loads.empty()) << o->name;
   }
   f.clickOn(s.screen->backBtn.get());
   EXPECT_EQ(f.loads, std::vector<int>{1});
+}
+
+TEST(LevelSelection, BackKeyGoesToTheMenuOnAndroidOnly) {
+  for (int platform : {kPlatformAndroid, kPlatformDesktop}) {
+    FrontendWorld f(platform, 2);
+    SpriteSelection s(f);
+    f.world.setTimeScale(0);  // left by a paused level
+    f.step();
+    EXPECT_EQ(f.world.time().timeScale, 1.0f);
+    f.backKey();
+    EXPECT_EQ(f.loads, platform == kPlatformAndroid ? std::vector<int>{0} : std::vector<int>{}) << platform;
+  }
 }
 
 }  // namespace
