@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "frontend/AdControl.h"
+#include "frontend/GameManager.h"
 #include "levelflow/TimeController.h"
 
 namespace mw {
@@ -82,7 +83,7 @@ void GameDialogs::start() {
   world().setTimeScale(1);
   AdControl::RequestInterstitial();
   btn_Paused = world().findPath(kPauseButtonPath);
-  if (tmcash) tmcash->text = std::to_string(world().settings().getInt("myCash"));
+  if (tmcash) tmcash->text = std::to_string(world().settings().getInt(SettingsKeys::myCash));
 }
 
 void GameDialogs::update() {
@@ -115,7 +116,7 @@ void GameDialogs::Dia_Success() {
   if (failureShown_) return;
   const int level = world().scenes().activeIndex();
   SettingsStore& store = world().settings();
-  if (store.getInt("LevelOpen") < level) store.setInt("LevelOpen", level);
+  if (store.getInt(SettingsKeys::LevelOpen) < level) store.setInt(SettingsKeys::LevelOpen, level);
 }
 
 void GameDialogs::Dia_Failed() {
