@@ -1,0 +1,97 @@
+// Building a checked scene: objects and components first, then every field, then activation,
+// so references between them resolve whatever their order in the file.
+#include "engine/scene/scene_internal.h"
+
+namespace mw::scenefile {
+
+namespace {
+
+bool isEmptyValue(const json* v) {
+  return !v || v->is_null() || (v->is_string() && v->get<std::string>().empty()) || (v->is_array() && v->empty());
+}
+
+}  // namespace
+
+void Load::build(World& w, GameObject* parent, World* sceneWorld) {
+  sceneWorld_ = sceneWorld;
+  for (auto& r : roots) create(w, *r, parent);
+  for (auto& r : roots) fill(*r);
+  for (auto& r : roots) activate(*r);
+}
+
+void Load::create(World& w, NodeSpec& n, GameObject* parent) {
+  GameObject* o = w.createObject(n.name, parent);
+  n.built = o;
+  o->tag = n.tag;
+  o->layer = n.layer;
+  o->transform().setLocalPosition(n.position);
+  o->transform().setLocalEulerAngles(n.rotation);
+  o->transform().setLocalScale(n.scale);
+  for (auto& cs : n.comps) {
+    auto c = ClassRegistry::instance().create(cs.type);
+    if (!c) { error(cs.doc, n.path(), cs.type, "unknown component type " + qt(cs.type)); continue; }
+    cs.built = o->attach(std::move(c));
+    if (!cs.enabled) cs.built->setEnabled(false);
+  }
+  for (auto& c : n.children) create(w, *c, o);
+}
+
+void Load::fill(NodeSpec& n) {
+  for (auto& cs : n.comps) {
+    if (!cs.built) continue;
+    for (auto& fi : cs.info->fields) {
+      if (!fi.required) continue;
+      const FieldSpec* given = nullptr;
+      for (auto& f : cs.fields)
+        if (f.name == fi.name) given = &f;
+      if (!given || isEmptyValue(given->value))
+        error(given ? given->doc : cs.doc, n.path(), cs.type + "." + fi.name, "required field left empty");
+    }
+    for (auto& f : cs.fields) {
+      if (!f.info || !f.info->set || !f.value) continue;
+      bool ok = false;
+      {
+        JsonFieldReader r(*this, *f.value, f, n, cs.type + "." + f.name);
+        try {
+          ok = f.info->set(*cs.built, r);
+        } catch (const std::exception& e) {
+          r.fail(std::string("cannot be read: ") + e.what());
+        }
+        if (!ok && !r.failed()) r.fail("invalid value " + f.value->dump());
+      }
+    }
+  }
+  for (auto& c : n.children) fill(*c);
+}
+
+void Load::activate(NodeSpec& n) {
+  for (auto& c : n.children) activate(*c);
+  if (!n.active && n.built) n.built->setActive(false);
+}
+
+GameObject* Load::resolve(std::string_view path, NodeSpec* base, std::string& why) const {
+  if (path.empty()) { why = "empty path (write null for no reference)"; return nullptr; }
+  bool absolute = path.front() == '/';
+  if (absolute) path.remove_prefix(1);
+  GameObject* found = nullptr;
+  if (!absolute && base && base->built) {
+    if (path == ".") return base->built;
+    if (path.substr(0, 2) == "./") path.remove_prefix(2);
+    found = base->built->findChild(path);
+  } else if (sceneWorld_) {
+    found = sceneWorld_->findPathAny(path);
+  } else {
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (auto& r : roots) {
+      if (!r->built || r->name != rootName) continue;
+      found = slash == std::string_view::npos ? r->built : r->built->findChild(path.substr(slash + 1));
+      if (found) break;
+    }
+  }
+  if (!found) why = "reference " + qt(path) + " does not resolve (no such object" +
+                    std::string(!absolute && base ? " under the prefab root)" : " from the scene root)");
+  return found;
+}
+
+}  // namespace mw::scenefile
