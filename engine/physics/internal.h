@@ -19,6 +19,7 @@ inline btVector3 toBt(vec3 v) { return {v.x, v.y, v.z}; }
 inline vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(quat q) { return {q.x, q.y, q.z, q.w}; }
 inline quat toGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform poseOf(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
 
 enum class EntryKind { Collider = 1, Body = 2 };
 
@@ -137,6 +138,8 @@ struct PhysicsWorld::State {
     auto it = bodyOf.find(rb);
     return it == bodyOf.end() ? nullptr : it->second;
   }
+  /// The body a collider or wheel on `o` belongs to: the nearest registered one up from `o`.
+  BodyEntry* bodyAbove(const GameObject& o) const;
   ColliderEntry* colliderEntry(const Collider* c) const {
     auto it = colliderOf.find(c);
     return it == colliderOf.end() ? nullptr : it->second;

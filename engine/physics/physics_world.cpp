@@ -37,21 +37,12 @@ class PairFilter : public btOverlapFilterCallback {
   PhysicsWorld::State* s_;
 };
 
-btTransform poseOf(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
 btTransform comOffset(vec3 com) { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
 
 bool samePose(const btTransform& a, const btTransform& b) {
   if ((a.getOrigin() - b.getOrigin()).length2() > kPoseTolerance * kPoseTolerance) return false;
   btQuaternion qa = a.getRotation(), qb = b.getRotation();
   return std::fabs(std::fabs(qa.dot(qb)) - 1) < kPoseTolerance;
-}
-
-BodyEntry* ownerBodyOf(const PhysicsWorld::State& s, const GameObject& o) {
-  for (const GameObject* at = &o; at; at = at->parent())
-    for (auto& c : at->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->isDestroyed())
-        if (BodyEntry* b = s.bodyEntry(rb)) return b;
-  return nullptr;
 }
 
 // Calls `fn` on every enabled behaviour of the collider's object and of its body's object.
@@ -139,6 +130,14 @@ void PhysicsWorld::fixedStep(World& world, float dt) {
 }
 
 // ---------------------------------------------------------------- registration
+
+BodyEntry* PhysicsWorld::State::bodyAbove(const GameObject& o) const {
+  for (const GameObject* at = &o; at; at = at->parent())
+    for (auto& c : at->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->isDestroyed())
+        if (BodyEntry* b = bodyEntry(rb)) return b;
+  return nullptr;
+}
 
 void PhysicsWorld::State::addCollider(Collider& c) {
   if (colliderOf.count(&c)) return;
@@ -265,7 +264,7 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e) {
   const Transform& t = c.transform();
   unsigned long long v = t.version();
   BodyEntry* owner = e.owner;
-  if (v != e.version || e.epoch != epoch) owner = ownerBodyOf(*this, c.gameObject());
+  if (v != e.version || e.epoch != epoch) owner = bodyAbove(c.gameObject());
   bool childOfBody = owner && !c.isTrigger && !e.isController;
   ShapeKey key = shapeKeyOf(c, childOfBody);
   if (v == e.version && e.epoch == epoch && key == e.key) return;

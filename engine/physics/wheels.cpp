@@ -39,16 +39,6 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject* self_;
 };
 
-btTransform poseOf(const Transform& t) { return btTransform(toBt(t.rotation()), toBt(t.position())); }
-
-BodyEntry* bodyAbove(const PhysicsWorld::State& s, const GameObject& o) {
-  for (const GameObject* at = &o; at; at = at->parent())
-    for (auto& c : at->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->isDestroyed())
-        if (BodyEntry* b = s.bodyEntry(rb)) return b;
-  return nullptr;
-}
-
 // The wheel's hard point in the chassis frame (the body's centre of mass frame).
 btVector3 connectionOf(const BodyEntry& b, const WheelCollider& w) {
   btTransform chassis = poseOf(b.rb->transform()) * btTransform(btQuaternion::getIdentity(), toBt(b.rb->centerOfMass));
@@ -58,7 +48,7 @@ btVector3 connectionOf(const BodyEntry& b, const WheelCollider& w) {
 
 void PhysicsWorld::State::syncVehicles() {
   for (auto& [id, w] : wheels) {
-    BodyEntry* b = bodyAbove(*this, w->wheel->gameObject());
+    BodyEntry* b = bodyAbove(w->wheel->gameObject());
     if (b != w->body) {
       if (w->body)
         if (auto it = vehicles.find(w->body); it != vehicles.end()) {
