@@ -55,17 +55,33 @@ void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 k) {
 }
 
 void drawTimingOverlay(World& world, float fps, const GlStats& stats) {
-  ImGui::SetNextWindowPos(ImVec2(8, 8));
+  // Left edge, half-way down: between the progress card above and the steering wheel below,
+  // the one place the HUD leaves free and the road ahead stays in view.
+  ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y * 0.5f), ImGuiCond_Always, ImVec2(0, 0.5f));
   ImGui::SetNextWindowBgAlpha(0.6f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 1));
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 0));
   ImGui::Begin("##timing", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
   ImGui::SetWindowFontScale(0.5f);
   ImGui::Text("%.1f fps   %d draw calls, %d instances", static_cast<double>(fps), stats.drawCalls, stats.instances);
-  for (int s = 0; s < static_cast<int>(Stage::Count); ++s)
-    ImGui::Text("%-13s %6.2f ms", stageName(static_cast<Stage>(s)),
-                static_cast<double>(world.stageMilliseconds(static_cast<Stage>(s))));
+  // Two stages a row keeps the box short enough for that gap.
+  constexpr int kStages = static_cast<int>(Stage::Count);
+  constexpr int kRows = (kStages + 1) / 2;
+  if (ImGui::BeginTable("##stages", 2)) {
+    for (int row = 0; row < kRows; ++row) {
+      for (int s = row; s < kStages; s += kRows) {
+        ImGui::TableNextColumn();
+        ImGui::Text("%-11s %6.2f ms", stageName(static_cast<Stage>(s)),
+                    static_cast<double>(world.stageMilliseconds(static_cast<Stage>(s))));
+      }
+    }
+    ImGui::EndTable();
+  }
   ImGui::End();
+  ImGui::PopStyleVar(3);
 }
 
 }  // namespace mw
