@@ -97,7 +97,7 @@ class Load {
 
   std::vector<std::unique_ptr<NodeSpec>> roots;
 
-  // scene_spec.cpp
+  // scene_form.cpp
   void parseSceneObjects(const Doc& doc, std::string_view expectedName);
   // scene_prefab.cpp: parses a prefab's object as a root (runtime instantiation).
   void parsePrefabRoot(std::string_view prefab);
@@ -117,7 +117,7 @@ class Load {
   std::string user_;
   World* sceneWorld_ = nullptr;
 
-  // scene_spec.cpp
+  // scene_form.cpp
   void parseTransform(const json& t, const Doc& doc, const std::string& path, NodeSpec& n);
   bool parseCommon(const std::string& k, const json& v, const Doc& doc, NodeSpec& n);
   void parseComponents(const json& list, const Doc& doc, NodeSpec& n, NodeSpec* base);
