@@ -59,7 +59,7 @@ void LevelSelection::update() {
 
   Ray ray;
   check = castPointerRay(ray, hit);
-  if (!check || !pointerPressed()) return;
+  if (!check || !Input::get().pointerPressed()) return;
   GameObject* pressed = hit.gameObject();
   playClick(gameObject(), bsound);
   if (pressed != backBtn.get() && pressed != left.get() && pressed != rite.get()) {

@@ -50,7 +50,7 @@ void LevelSelection1::update() {
 
   Ray ray;
   check = castPointerRay(ray, hit);
-  if (check && pointerPressed()) playClick(gameObject(), bsound);
+  if (check && Input::get().pointerPressed()) playClick(gameObject(), bsound);
 }
 
 void LevelSelection1::button(int num) {

@@ -2,12 +2,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
-#include "levelflow/Pointer.h"
 
 namespace mw {
 
 bool castPointerRay(const Ref<Camera>& camera, Ray& ray, RaycastHit& hit) {
-  ray = camera->screenPointToRay(pointerPosition(Input::get()));
+  ray = camera->screenPointToRay(Input::get().pointerPosition());
   hit = RaycastHit{};
   return Physics::raycast(ray.origin, ray.direction, hit);
 }
@@ -17,8 +16,6 @@ bool castPointerRay(Ray& ray, RaycastHit& hit) {
   main.setField("main camera");
   return castPointerRay(main, ray, hit);
 }
-
-bool pointerPressed() { return primaryPointerPressed(Input::get()); }
 
 bool backKeyReleased() {
   return Input::get().keyUp(Key::Escape) && world().platform() == kPlatformAndroid;

@@ -12,8 +12,6 @@ namespace mw {
 bool castPointerRay(const Ref<Camera>& camera, Ray& ray, RaycastHit& hit);
 /// The same through the main camera.
 bool castPointerRay(Ray& ray, RaycastHit& hit);
-/// The primary pointer went down in this frame (the left button, or a touch that began).
-bool pointerPressed();
 /// The Android back key (Escape) was released in this frame and the platform is Android.
 bool backKeyReleased();
 /// Plays `clip` once on the audio source of `object` (a missing source is a missing reference).

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "frontend/GameManager.h"
+#include "engine/input/input.h"
 #include "frontend/MenuInput.h"
 
 namespace mw {
@@ -69,7 +70,7 @@ void excavatorselectionscript::update() {
     log("left click" + std::to_string(bus) + "yy");
   }
 
-  if (!castPointerRay(ray, hit) || !pointerPressed()) return;
+  if (!castPointerRay(ray, hit) || !Input::get().pointerPressed()) return;
   GameObject* pressed = hit.gameObject();
   log(pressed->name);
   if (pressed == left.get()) {

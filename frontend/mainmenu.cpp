@@ -40,7 +40,7 @@ void mainmenu::update() {
     showExitConfirmation();
   }
 
-  if (!castPointerRay(ray, hit) || !pointerPressed()) return;
+  if (!castPointerRay(ray, hit) || !Input::get().pointerPressed()) return;
   GameObject* pressed = hit.gameObject();
   const std::string& name = pressed->name;
   log(name);

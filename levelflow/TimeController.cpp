@@ -9,7 +9,6 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
-#include "levelflow/Pointer.h"
 
 namespace mw {
 
@@ -129,8 +128,8 @@ void TimeController::update() {
   Input& in = Input::get();
   if (in.keyUp(Key::Escape) && world().platform() == kPlatformAndroid) world().scenes().loadScene(0);
 
-  ray = cam->screenPointToRay(pointerPosition(in));
-  if (primaryPointerPressed(in) &&
+  ray = cam->screenPointToRay(in.pointerPosition());
+  if (in.pointerPressed() &&
       Physics::raycast(ray.origin, ray.direction, hit, Physics::kInfinity, kAllLayers)) {
     GameObject* pressed = hit.gameObject();
     if (pressed == buttonPaused.get()) {

@@ -239,4 +239,14 @@ void Input::releaseAll() {
     }
 }
 
+vec2 Input::pointerPosition() const {
+  if (mouseButton(0) || mouseButtonDown(0) || touchCount() == 0) return mousePosition();
+  return touch(0).position;
+}
+
+bool Input::pointerPressed() const {
+  if (mouseButtonDown(0)) return true;
+  return touchCount() > 0 && touch(0).phase == TouchPhase::Began;
+}
+
 }  // namespace mw

@@ -66,6 +66,10 @@ class Input : public EngineSystem {
   /// "Horizontal": -1..1 from the arrow keys and A/D ("Vertical": up/down and W/S), ramped
   /// like a digital axis (3 units per second, snapping through 0 on reversal). Unknown: 0.
   float axis(std::string_view name) const;
+  /// The primary pointer: the mouse, or the first touch when a finger is down and no button is.
+  vec2 pointerPosition() const;
+  /// The primary pointer went down this frame: the left button, or a first touch that began.
+  bool pointerPressed() const;
   /// The same axes without the ramp: -1, 0 or 1.
   float axisRaw(std::string_view name) const;
   /// Device tilt (a sensor, or the tilt keys on a desktop: x -0.5 / +0.5 while held).
