@@ -4,8 +4,9 @@
 
 #include <mutex>
 
+#include "bots/classes.h"
 #include "driving/classes.h"
-#include "engine/platform/facilities.h"
+#include "engine/runtime/facilities.h"
 #include "frontend/classes.h"
 #include "levelflow/classes.h"
 #include "tasks/earthworks/classes.h"
@@ -18,8 +19,9 @@ void registerGameClasses() {
     registerEngineClasses();  // physics, particles, render, UI, audio, packages
     registerLevelflowClasses();
     registerFrontendClasses();
-    registerDrivingClasses();  // also registers the driving levels' bots
+    registerDrivingClasses();
     registerEarthworksClasses();
+    registerLevelBots();
   });
 }
 

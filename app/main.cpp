@@ -8,8 +8,8 @@
 
 #include "app/game_classes.h"
 #include "engine/core/log.h"
-#include "engine/platform/level_bot.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/level_bot.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
 #if __has_include("engine/platform/window.h")
 #include "engine/platform/window.h"

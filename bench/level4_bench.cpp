@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_classes.h"
-#include "engine/platform/level_bot.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/level_bot.h"
+#include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"
 
 namespace {

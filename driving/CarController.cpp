@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/ui.h"
-#include "frontend/GameManager.h"
+#include "levelflow/SettingsKeys.h"
 #include "levelflow/TimeController.h"
 
 namespace mw {

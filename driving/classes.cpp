@@ -1,7 +1,6 @@
 #include "driving/classes.h"
 
 #include "driving/CarController.h"
-#include "driving/Level4Bot.h"
 #include "driving/Rotation.h"
 #include "engine/core/class_registry.h"
 
@@ -11,7 +10,6 @@ void registerDrivingClasses() {
   auto& r = ClassRegistry::instance();
   r.add<CarController>();
   r.add<Rotation>();
-  registerDrivingBots();
 }
 
 }  // namespace mw

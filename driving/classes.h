@@ -2,7 +2,7 @@
 
 namespace mw {
 
-/// Registers the driving behaviours and the driving levels' bots.
+/// Registers the driving behaviours.
 void registerDrivingClasses();
 
 }  // namespace mw

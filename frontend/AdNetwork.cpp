@@ -4,9 +4,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/packages/android/plugins.h"
-#include "frontend/AdNetworkID_Android.h"
-#include "frontend/GameManager.h"
-#include "frontend/PublisherSettings.h"
+#include "levelflow/AdNetworkID_Android.h"
+#include "levelflow/SettingsKeys.h"
+#include "levelflow/PublisherSettings.h"
 
 namespace mw {
 

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/renderers.h"
-#include "frontend/GameManager.h"
+#include "levelflow/SettingsKeys.h"
 #include "frontend/MenuInput.h"
 
 namespace mw {

@@ -6,7 +6,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/packages/android/plugins.h"
 #include "engine/physics/physics.h"
-#include "frontend/PublisherSettings.h"
+#include "levelflow/PublisherSettings.h"
 
 namespace mw {
 

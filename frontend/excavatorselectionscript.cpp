@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "frontend/GameManager.h"
+#include "levelflow/SettingsKeys.h"
 #include "engine/input/input.h"
 #include "frontend/MenuInput.h"
 

@@ -4,9 +4,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/packages/ads/ads.h"
-#include "frontend/AdControl.h"
+#include "levelflow/AdControl.h"
 #include "frontend/AdNetwork.h"
-#include "frontend/AdNetworkID_Android.h"
+#include "levelflow/AdNetworkID_Android.h"
 #include "frontend/MenuInput.h"
 
 namespace mw {

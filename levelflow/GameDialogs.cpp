@@ -6,8 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
-#include "frontend/AdControl.h"
-#include "frontend/GameManager.h"
+#include "levelflow/AdControl.h"
+#include "levelflow/SettingsKeys.h"
 #include "levelflow/TimeController.h"
 
 namespace mw {

@@ -16,7 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/platform/window_ui.h"
 #include "engine/render/gl_renderer.h"
 

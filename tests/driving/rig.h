@@ -6,7 +6,7 @@
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
 #include "driving/classes.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/classes.h"
 #include "tasks/earthworks/classes.h"

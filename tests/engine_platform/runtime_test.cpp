@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/engine_scene/probe.h"

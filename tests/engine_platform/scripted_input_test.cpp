@@ -1,7 +1,7 @@
 // The scripted-input format: what each line means, and what is refused with which message.
 #include <gtest/gtest.h>
 
-#include "engine/platform/scripted_input.h"
+#include "engine/runtime/scripted_input.h"
 
 namespace mw {
 namespace {

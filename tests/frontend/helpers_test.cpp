@@ -8,7 +8,7 @@
 #include "frontend/GameManager.h"
 #include "frontend/MultiResObject.h"
 #include "frontend/Mybutton.h"
-#include "frontend/PublisherSettings.h"
+#include "levelflow/PublisherSettings.h"
 #include "frontend/Utilsss.h"
 
 namespace mw::test {

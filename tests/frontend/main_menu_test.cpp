@@ -2,8 +2,8 @@
 
 #include "engine/packages/ads/local_ads.h"
 #include "fixture.h"
-#include "frontend/AdControl.h"
-#include "frontend/AdNetworkID_Android.h"
+#include "levelflow/AdControl.h"
+#include "levelflow/AdNetworkID_Android.h"
 #include "frontend/mainmenu.h"
 
 namespace mw::test {

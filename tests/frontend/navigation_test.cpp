@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
-#include "frontend/AdControl.h"
+#include "levelflow/AdControl.h"
 #include "frontend/BgSoundScript.h"
 #include "frontend/classes.h"
 #include "levelflow/GameDialogs.h"

@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
-#include "frontend/AdControl.h"
+#include "levelflow/AdControl.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "app/game_classes.h"
-#include "driving/Level4Bot.h"
+#include "bots/Level4Bot.h"
 #include "engine/core/log.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"

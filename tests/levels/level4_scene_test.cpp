@@ -5,7 +5,7 @@
 
 #include "app/game_classes.h"
 #include "driving/CarController.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/render/renderers.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_classes.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"
 
 namespace mw {

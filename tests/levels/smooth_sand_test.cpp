@@ -4,7 +4,7 @@
 #include <string>
 
 #include "driving/classes.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"
 #include "levelflow/classes.h"

@@ -10,8 +10,8 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/level_bot.h"
-#include "engine/platform/scripted_input.h"
+#include "engine/runtime/level_bot.h"
+#include "engine/runtime/scripted_input.h"
 
 namespace mw {
 

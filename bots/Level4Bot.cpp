@@ -1,4 +1,4 @@
-#include "driving/Level4Bot.h"
+#include "bots/Level4Bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
 #include "engine/core/world.h"
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 
 namespace mw {
@@ -32,10 +32,6 @@ Local toLocal(const Transform& t, vec3 world) {
   return {glm::dot(d, right), glm::dot(d, fwd)};
 }
 }  // namespace
-
-void registerDrivingBots() {
-  registerLevelBot("level4", [] { return std::make_unique<Level4Bot>(); });
-}
 
 void Level4Bot::mouse(Runtime& rt, int kind, const std::string& pad) {
   vec2 at;

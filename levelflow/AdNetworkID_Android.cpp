@@ -1,6 +1,6 @@
-#include "frontend/AdNetworkID_Android.h"
+#include "levelflow/AdNetworkID_Android.h"
 
-#include "frontend/PublisherSettings.h"
+#include "levelflow/PublisherSettings.h"
 
 namespace mw {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/platform/level_bot.h"
+#include "engine/runtime/level_bot.h"
 
 namespace mw {
 
@@ -36,7 +36,5 @@ class Level4Bot : public LevelBot {
   bool won_ = false;
 };
 
-/// Registers the level bots of the driving levels.
-void registerDrivingBots();
 
 }  // namespace mw

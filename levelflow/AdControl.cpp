@@ -1,9 +1,9 @@
-#include "frontend/AdControl.h"
+#include "levelflow/AdControl.h"
 
 #include <exception>
 
 #include "engine/core/log.h"
-#include "frontend/AdNetworkID_Android.h"
+#include "levelflow/AdNetworkID_Android.h"
 
 namespace mw {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/level_bot.h"
+#include "engine/runtime/level_bot.h"
 
 #include <map>
 #include <mutex>

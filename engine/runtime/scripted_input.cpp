@@ -1,4 +1,4 @@
-#include "engine/platform/scripted_input.h"
+#include "engine/runtime/scripted_input.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/runtime.h"
+#include "engine/runtime/runtime.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/platform/facilities.h"
+#include "engine/runtime/facilities.h"
 #include "engine/scene/scene_loader.h"
 
 namespace mw {

@@ -1,4 +1,4 @@
-#include "engine/platform/facilities.h"
+#include "engine/runtime/facilities.h"
 
 #include <algorithm>
 #include <mutex>

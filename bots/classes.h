@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mw {
+
+/// Registers every level's bot under its scene name (`--bot`, the level tests).
+void registerLevelBots();
+
+}  // namespace mw
