@@ -20,6 +20,16 @@ constexpr float kKeyStep = 8;          // degrees of wheel per frame at full axi
 constexpr float kAxisRamp = 3;         // axis units per second, up and down
 constexpr int kStuckFrames = 75;
 constexpr int kReverseFrames = 100;
+constexpr int kMounds = 28;
+
+const std::string& moundName(int n) {
+  static const auto names = [] {
+    std::vector<std::string> v;
+    for (int i = 1; i <= kMounds; ++i) v.push_back("mud" + std::to_string(i));
+    return v;
+  }();
+  return names[static_cast<std::size_t>(n - 1)];
+}
 
 struct Local {
   float x, z;  // right and ahead of the roller, metres
@@ -53,7 +63,7 @@ void Level4Bot::key(Runtime& rt, int which, bool down) {
 // Turns the wheel with the keys toward `wantedTotal`, letting go early enough that the
 // axis running back to zero lands on it.
 void Level4Bot::steerTo(Runtime& rt, float wantedTotal) {
-  auto* wheel = rt.find("Roller")->getComponent<Rotation>();
+  auto* wheel = find_.path(rt.world(), "Roller")->getComponent<Rotation>();
   float axis = Input::get().axis("Horizontal");
   float perFrame = kAxisRamp * rt.dt();
   float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
@@ -73,12 +83,11 @@ GameObject* Level4Bot::chooseTarget(Runtime& rt, GameObject& roller) {
     float toLeft = std::hypot(l.x + kTurnRadius, l.z);
     return std::min(toRight, toLeft) > kTurnRadius;
   };
-  if (!target_.empty())
-    if (GameObject* m = w.find(target_); m && reachable(*m)) return m;
+  if (GameObject* m = target_.get(); m && m->activeInHierarchy() && reachable(*m)) return m;
   GameObject* best = nullptr;
   float bestCost = std::numeric_limits<float>::max();
-  for (int n = 1; n <= 28; ++n) {
-    GameObject* m = w.find("mud" + std::to_string(n));
+  for (int n = 1; n <= kMounds; ++n) {
+    GameObject* m = find_.active(w, moundName(n));
     if (!m || !reachable(*m)) continue;
     Local l = toLocal(roller.transform(), m->transform().position());
     float cost = std::hypot(l.x, l.z) + 4 * std::abs(std::atan2(l.x, l.z));
@@ -87,17 +96,17 @@ GameObject* Level4Bot::chooseTarget(Runtime& rt, GameObject& roller) {
       best = m;
     }
   }
-  target_ = best ? best->name : std::string();
+  target_ = best;
   return best;
 }
 
 void Level4Bot::frame(Runtime& rt) {
   World& w = rt.world();
   if (startTime_ < 0) startTime_ = w.time().time;
-  GameObject* roller = w.findPathAny("Roller");
+  GameObject* roller = find_.path(w, "Roller");
   if (!roller) return;
   if (!won_) {
-    GameObject* camera = w.findWithTag("MainCamera");
+    GameObject* camera = find_.tagged(w, "MainCamera");
     auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
     if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
       won_ = true;
@@ -155,8 +164,8 @@ void Level4Bot::frame(Runtime& rt) {
 
   // Stuck against something that is not a mound being flattened: back out.
   bool flattening = false;
-  for (int n = 1; n <= 28 && !flattening; ++n) {
-    GameObject* m = w.find("mud" + std::to_string(n));
+  for (int n = 1; n <= kMounds && !flattening; ++n) {
+    GameObject* m = find_.active(w, moundName(n));
     if (!m) continue;
     Local l = toLocal(t, m->transform().position());
     flattening = std::abs(l.x) < 2.2f && l.z > 0 && l.z < 9;

@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/runtime/level_bot.h"
+#include "engine/runtime/object_lookup.h"
 
 namespace mw {
 
@@ -30,7 +31,8 @@ class Level4Bot : public LevelBot {
   int reverseFrames_ = 0;
   int slowFrames_ = 0;
   bool held_[2] = {false, false};  // Left, Right
-  std::string target_;
+  ObjectLookup find_;
+  Ref<GameObject> target_;
   double startTime_ = -1;
   double winTime_ = 0;
   bool won_ = false;

@@ -66,6 +66,8 @@ class World {
   GameObject* findPathAny(std::string_view path) const;
   std::vector<GameObject*> roots() const;
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  /// Rises each time a scene's objects are dropped, so cached lookups know to look again.
+  unsigned long long sceneUnloads() const { return unloads_; }
 
   /// While loading, load and enable calls wait until `endLoad` (fields are filled first).
   void beginLoad();
