@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
 
@@ -54,6 +55,12 @@ void TimeController::describe(ClassBuilder<TimeController>& c) {
       .field("DumperBack", &TimeController::DumperBack)
       .field("dumperDoor", &TimeController::dumperDoor)
       .field("conRoadParticle", &TimeController::conRoadParticle)
+      .method("leftView", &TimeController::leftView)
+      .method("rightView", &TimeController::rightView)
+      .method("upView", &TimeController::upView)
+      .method("frontView", &TimeController::frontView)
+      .method("onWater", &TimeController::onWater)
+      .method("offWater", &TimeController::offWater)
       .routine("levelComplete", &TimeController::levelComplete)
       .routine("buttons", &TimeController::buttons);
 }
@@ -191,6 +198,63 @@ Routine TimeController::buttons() {
   carsteer->setActive(true);
   co_await wait(0.1f);
   carbutton->setActive(true);
+}
+
+// ---------------------------------------------------------------- camera views
+
+void TimeController::leftView() {
+  log("Left Cube is the Target now...");
+  btnLeft->setActive(false);
+  btnRight->setActive(true);
+  pointCamera(21, 10, leftCube);
+}
+
+void TimeController::rightView() {
+  log("Right Cube is the Target now...");
+  btnRight->setActive(false);
+  btnUp->setActive(true);
+  pointCamera(21, 10, rightCube);
+}
+
+void TimeController::upView() {
+  log("Up Cube is the Target now...");
+  btnUp->setActive(false);
+  btnFront->setActive(true);
+  pointCamera(16, 32.5f, upCube);
+}
+
+void TimeController::frontView() {
+  log("Front Cube is the Target now...");
+  btnFront->setActive(false);
+  btnLeft->setActive(true);
+  auto* own = Car->getComponent<VehicleCameraSettings>();
+  if (!own) throw MissingReference(Car.field() + " (VehicleCameraSettings)");
+  pointCamera(own->distance, own->height, Car);
+}
+
+void TimeController::pointCamera(float distance, float height, const Ref<GameObject>& target) {
+  auto* follow = carCam->getComponent<VehicleFollowCamera>();
+  if (!follow) throw MissingReference(carCam.field() + " (VehicleFollowCamera)");
+  follow->distance = distance;
+  follow->height = height;
+  follow->target = target.get();
+  auto* body = target->getComponent<Rigidbody>();
+  if (!body) throw MissingReference(target.field() + " (Rigidbody)");
+  follow->targetRigidbody = body;
+}
+
+// ---------------------------------------------------------------- water
+
+void TimeController::onWater() {
+  btnOn->setActive(false);
+  btnOff->setActive(true);
+  water->setActive(true);
+}
+
+void TimeController::offWater() {
+  btnOn->setActive(true);
+  btnOff->setActive(false);
+  water->setActive(false);
 }
 
 // ---------------------------------------------------------------- control-mode requests

@@ -54,7 +54,7 @@ class TimeController : public Behaviour {
   Ref<GameObject> left;
   Ref<GameObject> right;
 
-  // ---- camera views and machine buttons (their operations come with those buttons) ----
+  // ---- camera views and machine buttons ----
   Ref<GameObject> carCam;
   Ref<GameObject> leftCube;
   Ref<GameObject> rightCube;
@@ -77,6 +77,14 @@ class TimeController : public Behaviour {
   Routine levelComplete();
   Routine buttons();
 
+  // The view buttons cycle left, right, up, front: each hides itself and shows the next.
+  void leftView();
+  void rightView();
+  void upView();
+  void frontView();
+  void onWater();
+  void offWater();
+
   /// The vehicle controller's side of the control-mode requests, called in its GUI pass
   /// when it accepts control with its on-screen and mobile controls on: applies and clears
   /// each pending request to its two steering settings.
@@ -87,6 +95,7 @@ class TimeController : public Behaviour {
   /// The limit for `level`; a scene array too short for it falls back to the default.
   int timeLimit(int level, bool report);
   void hideControlModeButtons();
+  void pointCamera(float distance, float height, const Ref<GameObject>& target);
 
   bool reportedShortLimits_ = false;
   int sceneLimit_ = 0;

@@ -3,7 +3,10 @@
 #include "engine/core/class_registry.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/LevelStart.h"
+#include "levelflow/Missions.h"
 #include "levelflow/TimeController.h"
+#include "levelflow/calculateTime.h"
 
 namespace mw {
 
@@ -11,6 +14,9 @@ void registerLevelflowClasses() {
   auto& registry = ClassRegistry::instance();
   registry.add<TimeController>();
   registry.add<GameDialogs>();
+  registry.add<LevelStart>();
+  registry.add<Missions>();
+  registry.add<calculateTime>();
   // The car package's follow camera takes the restart hand-over from the level state.
   VehicleFollowCamera::restartFlag = &GameDialogs::restartcar;
 }

@@ -40,6 +40,7 @@ struct AudioSource::Impl {
   bool pending = false;
   double startAt = 0;
   std::vector<Voice> oneShots;
+  int oneShotsStarted = 0;
 
   /// Brings the clock up to `now` (real seconds), ending finished clips.
   void advance(double now);

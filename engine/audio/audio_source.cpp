@@ -157,8 +157,12 @@ void AudioSource::playDelayed(float seconds) {
 void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale) {
   Impl& i = ready(*this, impl_);
   Voice v;
-  if (i.startVoice(v, oneShotClip, volumeScale)) i.oneShots.push_back(std::move(v));
+  if (!i.startVoice(v, oneShotClip, volumeScale)) return;
+  i.oneShots.push_back(std::move(v));
+  ++i.oneShotsStarted;
 }
+
+int AudioSource::oneShotsStarted() const { return ready(*this, impl_).oneShotsStarted; }
 
 void AudioSource::stop() {
   Impl& i = ready(*this, impl_);

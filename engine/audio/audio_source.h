@@ -38,6 +38,8 @@ class AudioSource : public Component {
   void stop();
   /// True while the clip or a one-shot plays.
   bool isPlaying() const;
+  /// One-shots this source has started since it was made (sounds are counted, not heard, in tests).
+  int oneShotsStarted() const;
 
   /// Seconds into the clip (0 when not playing).
   float time() const;
