@@ -103,8 +103,16 @@ GameObject* Level4Bot::chooseTarget(Runtime& rt, GameObject& roller) {
 void Level4Bot::frame(Runtime& rt) {
   World& w = rt.world();
   if (startTime_ < 0) startTime_ = w.time().time;
+  // The level opens behind its mission panel: press its start button, then wait for the roller.
+  if (GameObject* panel = find_.path(w, "Mission/MD"); panel && panel->activeInHierarchy()) {
+    if (--startRetry_ <= 0) {  // a press that did not land is tried again
+      rt.press("Mission/MD/LSB");
+      startRetry_ = 30;
+    }
+    return;
+  }
   GameObject* roller = find_.path(w, "Roller");
-  if (!roller) return;
+  if (!roller || !roller->activeInHierarchy()) return;
   if (!won_) {
     GameObject* camera = find_.tagged(w, "MainCamera");
     auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;

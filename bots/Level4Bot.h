@@ -1,6 +1,7 @@
 #pragma once
 // Plays the levelling level as a person at a desktop would: the mouse held on the gas pad,
-// the arrow keys on the steering wheel, the gear pad to back out of a corner.
+// the arrow keys on the steering wheel, the gear pad to back out of a corner. It starts
+// the level with the mission panel's start button.
 #include <string>
 
 #include "engine/core/math.h"
@@ -30,6 +31,7 @@ class Level4Bot : public LevelBot {
   bool reversing_ = false;
   int reverseFrames_ = 0;
   int slowFrames_ = 0;
+  int startRetry_ = 0;
   bool held_[2] = {false, false};  // Left, Right
   ObjectLookup find_;
   Ref<GameObject> target_;

@@ -15,12 +15,47 @@
 namespace mw {
 namespace {
 
+// A press on the mission panel's start button, as a player gives it, and the short load after.
+void pressStart(Runtime& rt) {
+  rt.press("Mission/MD/LSB");
+  rt.stepFrames(10);
+}
+
+TEST(Level4Scene, OpensBehindItsMissionPanelUntilStartIsPressed) {
+  registerGameClasses();
+  resetLevelState();
+  Runtime rt;
+  ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
+  rt.stepFrames(600);
+  auto* clock = rt.find("Main Camera")->getComponent<TimeController>();
+  EXPECT_TRUE(rt.find("Mission/MD")->activeSelf());
+  EXPECT_EQ(rt.find("Mission/MD/MissionText")->getComponent<TextMesh>()->text,
+            "Drive the roller and smooth the \nmud on the construction surface.");
+  for (const char* hidden : {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"})
+    EXPECT_FALSE(rt.find(hidden)->activeSelf()) << hidden;
+  EXPECT_FALSE(clock->enabled());
+  EXPECT_EQ(clock->timeToCompleteLevel, 0);
+  rt.press("controllers/pause");
+  rt.stepFrames(2);
+  EXPECT_FALSE(rt.find("Main Camera/Dialogs/Paused")->activeSelf()) << "no pause before the level runs";
+
+  pressStart(rt);
+  EXPECT_FALSE(rt.find("Mission/MD")->activeSelf());
+  EXPECT_FALSE(rt.find("Mission/Loading")->activeSelf());
+  for (const char* shown : {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"})
+    EXPECT_TRUE(rt.find(shown)->activeSelf()) << shown;
+  EXPECT_TRUE(clock->enabled());
+  EXPECT_LT(clock->timeToCompleteLevel, 350);
+  EXPECT_GT(clock->timeToCompleteLevel, 349.8f);
+}
+
 TEST(Level4Scene, SitePlanAndWiring) {
   registerGameClasses();
   resetLevelState();
   Runtime rt;
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
   rt.step();
+  pressStart(rt);
 
   GameObject* roller = rt.find("Roller");
   ASSERT_NE(roller, nullptr);
@@ -57,7 +92,7 @@ TEST(Level4Scene, SitePlanAndWiring) {
   EXPECT_TRUE(car->GasPad && car->BreakPad && car->GearPad && car->hcamera);
 
   auto* clock = rt.find("Main Camera")->getComponent<TimeController>();
-  EXPECT_NEAR(clock->timeToCompleteLevel, 350, 0.1);
+  EXPECT_NEAR(clock->timeToCompleteLevel, 350, 0.2);
   rt.stepFrames(60);
   EXPECT_EQ(rt.find("controllers/Cash")->getComponent<TextMesh>()->text, "500$");
 }
@@ -70,6 +105,7 @@ TEST(Level4Scene, DialogsHideThePadsAndResumeBringsThemBack) {
   Runtime rt;
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
   rt.stepFrames(2);
+  pressStart(rt);
   GameObject* pads = rt.find("Pads");
   ASSERT_NE(pads, nullptr);
   EXPECT_TRUE(pads->activeSelf());
