@@ -9,6 +9,7 @@
 #include "engine/runtime/facilities.h"
 #include "frontend/classes.h"
 #include "levelflow/classes.h"
+#include "tasks/building/classes.h"
 #include "tasks/earthworks/classes.h"
 
 namespace mw {
@@ -21,6 +22,7 @@ void registerGameClasses() {
     registerFrontendClasses();
     registerDrivingClasses();
     registerEarthworksClasses();
+    registerBuildingClasses();
     registerLevelBots();
   });
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mw {
+
+/// Registers the structure-building task behaviours (pillars and the crane).
+void registerBuildingClasses();
+
+}  // namespace mw
