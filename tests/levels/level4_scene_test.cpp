@@ -5,6 +5,7 @@
 
 #include "app/game_classes.h"
 #include "driving/CarController.h"
+#include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/render/renderers.h"
 #include "levelflow/GameDialogs.h"
@@ -40,13 +41,28 @@ TEST(Level4Scene, OpensBehindItsMissionPanelUntilStartIsPressed) {
   EXPECT_FALSE(rt.find("Main Camera/Dialogs/Paused")->activeSelf()) << "no pause before the level runs";
 
   pressStart(rt);
-  EXPECT_FALSE(rt.find("Mission/MD")->activeSelf());
+  EXPECT_FALSE(rt.find("Mission/MD")->activeSelf()) << "the panel, its typing and the typing sound are gone";
   EXPECT_FALSE(rt.find("Mission/Loading")->activeSelf());
   for (const char* shown : {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"})
     EXPECT_TRUE(rt.find(shown)->activeSelf()) << shown;
   EXPECT_TRUE(clock->enabled());
   EXPECT_LT(clock->timeToCompleteLevel, 350);
   EXPECT_GT(clock->timeToCompleteLevel, 349.8f);
+}
+
+TEST(Level4Scene, StartPressedWhileTheTextTypesEndsTheTypingAndItsSound) {
+  registerGameClasses();
+  resetLevelState();
+  Runtime rt;
+  ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
+  rt.stepFrames(60);
+  auto* sound = rt.find("Mission/MD")->getComponent<AudioSource>();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_GT(sound->oneShotsStarted(), 5);
+  pressStart(rt);
+  const int typed = sound->oneShotsStarted();
+  rt.stepFrames(600);
+  EXPECT_EQ(sound->oneShotsStarted(), typed);
 }
 
 TEST(Level4Scene, SitePlanAndWiring) {
