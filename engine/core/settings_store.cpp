@@ -1,9 +1,10 @@
 #include "engine/core/settings_store.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -11,13 +12,15 @@
 
 #if defined(__unix__)
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace mw {
 namespace fs = std::filesystem;
 
-std::string formatSettings(const std::map<std::string, int, std::less<>>& values) {
+std::string formatSettings(const SettingsValues& values) {
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values) j[k] = v;
   // Keys come from game code; a stray byte must not turn a save into an exception.
@@ -25,123 +28,363 @@ std::string formatSettings(const std::map<std::string, int, std::less<>>& values
 }
 
 namespace {
-// Reads every well-formed entry into `out`; returns the first problem found ("" if none).
-std::string readEntries(std::string_view text, std::map<std::string, int, std::less<>>& out) {
-  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return "not valid JSON";
-  if (!j.is_object()) return "not an object of keys";
-  std::string problem;
-  for (auto& [k, v] : j.items()) {
-    std::string bad;
-    if (v.is_number_unsigned()) {
-      if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) bad = "is out of range";
-    } else if (v.is_number_integer()) {
-      auto i = v.get<std::int64_t>();
-      if (i < INT32_MIN || i > INT32_MAX) bad = "is out of range";
-    } else {
-      bad = "is not an integer";
-    }
-    if (bad.empty()) out[k] = static_cast<int>(v.get<std::int64_t>());
-    else if (problem.empty()) problem = "value of \"" + k + "\" " + bad;
+
+std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string lineAndColumn(std::string_view text, std::size_t byte) {
+  std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') { ++line; column = 1; }
+    else ++column;
   }
-  return problem;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+// Walks the text once, keeping each top-level entry whose value is a 32-bit integer. An
+// entry counts only once the separator after it is read, so a file cut inside "12" never
+// yields 1.
+class SettingsSax {
+ public:
+  explicit SettingsSax(std::string_view text, SettingsRead& out) : text_(text), out_(out) {}
+
+  bool null() { return scalar("is null, not an integer"); }
+  bool boolean(bool) { return scalar("is a bool, not an integer"); }
+  bool number_integer(std::int64_t v) {
+    if (v < INT32_MIN || v > INT32_MAX) return scalar("is out of range for a 32-bit integer");
+    return integer(static_cast<int>(v));
+  }
+  bool number_unsigned(std::uint64_t v) {
+    if (v > static_cast<std::uint64_t>(INT32_MAX)) return scalar("is out of range for a 32-bit integer");
+    return integer(static_cast<int>(v));
+  }
+  bool number_float(double, const std::string& s) { return scalar("is " + s + ", not an integer"); }
+  bool string(std::string& s) { return scalar("is the string " + quote(s) + ", not an integer"); }
+  bool binary(nlohmann::json::binary_t&) { return scalar("is not an integer"); }
+  bool start_object(std::size_t) { return open("is an object, not an integer"); }
+  bool start_array(std::size_t) {
+    if (depth_ == 0) {
+      out_.problems.push_back("not an object of keys");
+      return false;
+    }
+    return open("is an array, not an integer");
+  }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(std::string& k) {
+    if (depth_ == 1) {
+      commit();
+      key_ = k;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t pos, const std::string&, const nlohmann::json::exception& e) {
+    std::string what = e.what();
+    if (auto p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
+    if (auto p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
+    pending_.reset();
+    out_.problems.push_back("not valid JSON at " + lineAndColumn(text_, pos) + " (" + what + ")");
+    return false;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 32;
+
+  bool scalar(const std::string& why) {
+    if (depth_ == 0) {
+      out_.problems.push_back("not an object of keys");
+      return false;
+    }
+    if (depth_ == 1) bad(why);
+    return true;
+  }
+  bool integer(int v) {
+    if (depth_ == 0) return scalar("");
+    if (depth_ == 1) pending_ = v;
+    return true;
+  }
+  bool open(const std::string& why) {
+    if (depth_ == 1) bad(why);
+    if (++depth_ > kMaxDepth) {
+      out_.problems.push_back("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      return false;
+    }
+    return true;
+  }
+  bool close() {
+    if (depth_ == 1) {
+      commit();
+      out_.complete = true;
+    }
+    --depth_;
+    return true;
+  }
+  void bad(const std::string& why) {
+    pending_.reset();
+    out_.values.erase(key_);
+    if (std::find(out_.badKeys.begin(), out_.badKeys.end(), key_) == out_.badKeys.end()) out_.badKeys.push_back(key_);
+    out_.problems.push_back("value of " + quote(key_) + " " + why);
+  }
+  void commit() {
+    if (pending_) out_.values[key_] = *pending_;
+    pending_.reset();
+  }
+
+  std::string_view text_;
+  SettingsRead& out_;
+  int depth_ = 0;
+  std::string key_;
+  std::optional<int> pending_;
+};
+
 }  // namespace
 
-bool parseSettings(std::string_view text, std::map<std::string, int, std::less<>>& out, std::string& error) {
-  std::map<std::string, int, std::less<>> values;
-  error = readEntries(text, values);
-  if (!error.empty()) return false;
-  out = std::move(values);
+SettingsRead readSettings(std::string_view text) {
+  SettingsRead r;
+  SettingsSax sax(text, r);
+  bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true);
+  if (!ok) r.complete = false;
+  if (r.values.empty() && r.badKeys.empty() && r.problems.empty() && !r.complete) r.problems.push_back("empty");
+  return r;
+}
+
+bool parseSettings(std::string_view text, SettingsValues& out, std::string& error) {
+  SettingsRead r = readSettings(text);
+  if (!r.problems.empty() || !r.complete) {
+    error = r.problems.empty() ? "incomplete" : r.problems.front();
+    return false;
+  }
+  out = std::move(r.values);
   return true;
 }
 
 namespace {
 
-bool readFile(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+std::string errnoText(int e) { return std::strerror(e); }
 
-void syncPath(const fs::path& p) {
-#if defined(__unix__)
-  int fd = ::open(p.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-#else
-  (void)p;
-#endif
-}
-
-fs::path backupOf(const fs::path& f) { return fs::path(f.string() + ".bak"); }
-
-// "settings.json.corrupt", or ".corrupt.2", ... so an earlier bad file is never replaced.
-fs::path asideName(const fs::path& f) {
-  std::error_code ec;
-  fs::path p(f.string() + ".corrupt");
-  for (int n = 2; fs::exists(p, ec) && n < 1000; ++n) p = fs::path(f.string() + ".corrupt." + std::to_string(n));
-  return p;
+const char* kindOf(mode_t m) {
+  if (S_ISDIR(m)) return "a folder";
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+  if (S_ISSOCK(m)) return "a socket";
+  return "not a regular file";
 }
 
 }  // namespace
 
-void SettingsStore::openInMemory() {
-  values_.clear();
-  file_.clear();
-  dirty_ = false;
-  writable_ = true;
+FileRead readRegularFile(const fs::path& p, std::uintmax_t maxBytes, std::string& out, std::string& why) {
+  // Non-blocking, so a FIFO in the file's place is refused instead of waited on.
+  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return FileRead::Absent;
+    why = errnoText(errno);
+    return FileRead::Refused;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = std::string("is ") + kindOf(st.st_mode) + ", not a regular file";
+    ::close(fd);
+    return FileRead::Refused;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    why = "is larger than " + std::to_string(maxBytes / 1024) + " KB (" + std::to_string(st.st_size) + " bytes)";
+    ::close(fd);
+    return FileRead::Refused;
+  }
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = errnoText(errno);
+      ::close(fd);
+      return FileRead::Refused;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > maxBytes) {  // it grew while we read
+      why = "is larger than " + std::to_string(maxBytes / 1024) + " KB";
+      ::close(fd);
+      return FileRead::Refused;
+    }
+  }
+  ::close(fd);
+  return FileRead::Ok;
+}
+
+namespace {
+
+void syncPath(const fs::path& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+fs::path withSuffix(const fs::path& f, const char* suffix) { return fs::path(f.string() + suffix); }
+
+// "settings.json.corrupt", or ".corrupt.2", ... so an earlier bad file is never replaced.
+fs::path asideName(const fs::path& f) {
+  std::error_code ec;
+  fs::path p = withSuffix(f, ".corrupt");
+  for (int n = 2; fs::exists(fs::symlink_status(p, ec)) && n < 1000; ++n)
+    p = fs::path(f.string() + ".corrupt." + std::to_string(n));
+  return p;
+}
+
+// Writes `text` to `p` and flushes it to the disk; false with the reason on any failure.
+bool writeDurably(const fs::path& p, std::string_view text, std::string& why) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    why = "cannot write " + p.filename().string() + ": " + errnoText(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = "cannot write " + p.filename().string() + ": " + errnoText(n < 0 ? errno : ENOSPC);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    why = "cannot flush " + p.filename().string() + ": " + errnoText(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    why = "cannot write " + p.filename().string() + ": " + errnoText(errno);
+    return false;
+  }
+  return true;
+}
+
+// An advisory lock beside the file, so two copies of the game save one after the other.
+class SaveLock {
+ public:
+  explicit SaveLock(const fs::path& file) {
+    fd_ = ::open(withSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd_ < 0) return;  // a read-only folder: the save itself will say why it fails
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      busy_ = errno == EWOULDBLOCK;
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~SaveLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  bool busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
+}  // namespace
+
+bool SettingsStore::writable() const {
+  struct stat st {};
+  return file_.empty() || ::stat(file_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+void SettingsStore::openInMemory() { *this = SettingsStore(); }
+
+SettingsStore::Stamp SettingsStore::stampNow() const {
+  Stamp s;
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  s.size = static_cast<std::uintmax_t>(st.st_size);
+  s.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
 }
 
 void SettingsStore::open(const fs::path& file) {
-  values_.clear();
+  *this = SettingsStore();
   file_ = file;
-  dirty_ = false;
-  writable_ = true;
+  // Over a file-size limit a write fails with a reason instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (!fs::exists(file, ec)) {
-    // A crash between rename steps can leave only the backup.
-    std::string text, error;
-    if (!readFile(backupOf(file), text)) return;  // a first run
-    if (parseSettings(text, values_, error)) {
-      log("Settings: " + file.string() + " missing, restored from its backup");
-      dirty_ = true;
+  const std::string name = file.string();
+
+  std::string text, why;
+  FileRead main = readRegularFile(file, kMaxFileBytes, text, why);
+  SettingsRead read;
+  if (main == FileRead::Refused) {
+    struct stat st {};
+    bool isStat = ::stat(file.c_str(), &st) == 0;
+    if (isStat && S_ISDIR(st.st_mode)) {
+      log("Settings: " + name + " " + why + "; read as absent and left alone");
+    } else if (isStat && S_ISREG(st.st_mode)) {
+      // Too large to be ours, but it may still be someone's: moved, never replaced.
+      fs::path aside = asideName(file);
+      fs::rename(file, aside, ec);
+      log("Settings: " + name + " " + why + "; read as absent" +
+          (ec ? ", and it cannot be moved aside (" + ec.message() + ")" : ", moved aside as " + aside.string()));
     } else {
-      log("Settings: " + file.string() + " missing and its backup is corrupt (" + error + "); starting empty");
+      log("Settings: " + name + " " + why + "; read as absent");
     }
+  } else if (main == FileRead::Ok) {
+    read = readSettings(text);
+    values_ = read.values;
+    diskGood_ = read.problems.empty() && read.complete;
+    if (!diskGood_) {
+      fs::path aside = asideName(file);
+      std::string problem = read.problems.empty() ? "incomplete" : read.problems.back();
+      for (std::size_t i = read.problems.size() - 1; i-- > 0 && read.problems.size() - i <= 3;)
+        problem += "; " + read.problems[i];
+      if (read.problems.size() > 3) problem += "; and " + std::to_string(read.problems.size() - 3) + " more";
+      std::string copyWhy;
+      std::string kept = std::to_string(values_.size()) + " values kept";
+      if (writeDurably(aside, text, copyWhy))
+        log("Settings: " + name + " is corrupt (" + problem + "); " + kept + ", the file copied aside as " + aside.string());
+      else
+        log("Settings: " + name + " is corrupt (" + problem + "); " + kept + ", and it cannot be copied aside (" + copyWhy + ")");
+    }
+  }
+  seen_ = stampNow();
+  if (diskGood_) return;
+
+  // The backup gives only what the main file cannot: its set-aside keys, or everything it
+  // lacks when it was cut off, missing or refused.
+  std::string btext, bwhy;
+  fs::path bak = withSuffix(file, ".bak");
+  FileRead b = readRegularFile(bak, kMaxFileBytes, btext, bwhy);
+  if (b == FileRead::Absent) return;
+  if (b == FileRead::Refused) {
+    log("Settings: backup " + bak.string() + " " + bwhy + "; not used");
     return;
   }
-  std::string text, error;
-  if (!readFile(file, text)) {
-    // Present but unreadable (permissions, a folder): leave it alone and write nothing over it.
-    log("Settings: cannot read " + file.string() + "; running without saving");
-    writable_ = false;
-    return;
+  SettingsRead backup = readSettings(btext);
+  const bool onlyBadKeys = main == FileRead::Ok && read.complete;
+  int restored = 0;
+  for (auto& [k, v] : backup.values) {
+    if (values_.count(k)) continue;
+    if (onlyBadKeys && std::find(read.badKeys.begin(), read.badKeys.end(), k) == read.badKeys.end()) continue;
+    values_[k] = v;
+    changed_[k] = v;
+    ++restored;
   }
-  if (parseSettings(text, values_, error)) return;
-  fs::path aside = asideName(file);
-  fs::rename(file, aside, ec);
-  if (ec) {
-    log("Settings: " + file.string() + " is corrupt (" + error + ") and cannot be moved aside (" + ec.message() +
-        "); running without saving");
-    writable_ = false;
-  } else {
-    log("Settings: " + file.string() + " is corrupt (" + error + "); kept aside as " + aside.string());
-  }
-  std::string backupText, backupError;
-  if (readFile(backupOf(file), backupText) && parseSettings(backupText, values_, backupError)) {
-    log("Settings: restored from " + backupOf(file).string());
-    dirty_ = true;
-  } else {
-    readEntries(text, values_);  // what could be read
-    log("Settings: no usable backup; kept " + std::to_string(values_.size()) + " readable values");
-    dirty_ = !values_.empty();
+  bool backupBad = !backup.problems.empty() || !backup.complete;
+  if (main == FileRead::Absent) {
+    if (backupBad && restored == 0)
+      log("Settings: " + name + " missing and its backup is corrupt (" +
+          (backup.problems.empty() ? std::string("incomplete") : backup.problems.front()) + "); starting empty");
+    else
+      log("Settings: " + name + " missing, restored from its backup (" + std::to_string(restored) + " values)");
+  } else if (restored > 0) {
+    log("Settings: restored " + std::to_string(restored) + " values from " + bak.string());
   }
 }
 
@@ -154,7 +397,7 @@ void SettingsStore::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;  // only changes are written
   values_[std::string(key)] = value;
-  dirty_ = true;
+  changed_[std::string(key)] = value;
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -163,30 +406,121 @@ void SettingsStore::deleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  dirty_ = true;
+  changed_[std::string(key)] = std::nullopt;
+}
+
+std::string SettingsStore::takeSaveNotice() {
+  if (!noticeDue_) return {};
+  noticeDue_ = false;
+  return "Progress cannot be saved: " + problem_;
+}
+
+// Another copy of the game saved: its keys come in, except those we changed since.
+void SettingsStore::mergeFromDisk() {
+  std::string text, why;
+  diskGood_ = false;
+  if (readRegularFile(file_, kMaxFileBytes, text, why) != FileRead::Ok) return;
+  SettingsRead read = readSettings(text);
+  diskGood_ = read.problems.empty() && read.complete;
+  if (!diskGood_) {
+    fs::path aside = asideName(file_);
+    std::string copyWhy;
+    if (writeDurably(aside, text, copyWhy))
+      log("Settings: " + file_.string() + " was changed into a corrupt file; copied aside as " + aside.string());
+  }
+  for (auto& [k, v] : read.values)
+    if (!changed_.count(k)) values_[k] = v;
+}
+
+void SettingsStore::failed(const std::string& why) {
+  if (problem_.empty()) {
+    log("Settings: cannot save " + file_.string() + ": " + why + " (will retry)");
+    noticeDue_ = true;
+  }
+  problem_ = why;
+  ++failures_;
+  // About 1, 2, 4 ... frames between tries, at most about 10 s at 60 frames a second.
+  waitFrames_ = std::min(1 << std::min(failures_, 10), 600);
+}
+
+void SettingsStore::backup() {
+  std::string text, why;
+  fs::path bak = withSuffix(file_, ".bak");
+  fs::path tmp = withSuffix(file_, ".bak.tmp");
+  FileRead r = readRegularFile(file_, kMaxFileBytes, text, why);
+  if (r == FileRead::Absent) return;
+  bool ok = r == FileRead::Ok && writeDurably(tmp, text, why);
+  std::error_code ec;
+  if (ok) {
+    fs::rename(tmp, bak, ec);
+    if (ec) why = "cannot replace " + bak.filename().string() + ": " + ec.message();
+    ok = !ec;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());  // not remove(): a folder put there is not ours
+    // The old backup stays whole; the save goes on without a new one.
+    if (!backupReported_) log("Settings: cannot keep a backup of " + file_.string() + ": " + why);
+    backupReported_ = true;
+  } else {
+    backupReported_ = false;
+  }
+}
+
+bool SettingsStore::write(std::string& why) {
+  fs::path tmp = withSuffix(file_, ".tmp");
+  if (!writeDurably(tmp, formatSettings(values_), why)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (diskGood_) backup();
+  std::error_code ec;
+  fs::rename(tmp, file_, ec);
+  if (ec) {
+    why = "cannot replace " + file_.filename().string() + ": " + ec.message();
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  syncPath(file_.parent_path().empty() ? fs::path(".") : file_.parent_path());
+  return true;
 }
 
 void SettingsStore::flush() {
-  if (!dirty_ || file_.empty() || !writable_) return;
-  fs::path tmp = fs::path(file_.string() + ".tmp");
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) { log("Settings: cannot write " + tmp.string()); return; }
-    out << formatSettings(values_);
-    out.flush();
-    if (!out) { log("Settings: cannot write " + tmp.string()); return; }
+  if (file_.empty()) return;
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
   }
-  syncPath(tmp);
-  std::error_code ec;
-  // The current file is good (it was read or written by us): it becomes the backup.
-  if (fs::exists(file_, ec)) {
-    fs::copy_file(file_, backupOf(file_), fs::copy_options::overwrite_existing, ec);
-    if (!ec) syncPath(backupOf(file_));
+  Stamp now = stampNow();
+  const bool external = !(now == seen_);
+  if (changed_.empty() && !external) return;
+  if (!writable()) {
+    if (!changed_.empty()) failed(file_.filename().string() + " is a folder");
+    return;
   }
-  fs::rename(tmp, file_, ec);
-  if (ec) { log("Settings: cannot replace " + file_.string() + ": " + ec.message()); return; }
-  syncPath(file_.parent_path());
-  dirty_ = false;
+  SaveLock lock(file_);
+  if (lock.busy()) {
+    // Another copy is saving this very moment; after a long wait, say so and go on trying.
+    if (++lockBusyFrames_ == 300) failed("the settings file stays locked by another program");
+    return;
+  }
+  lockBusyFrames_ = 0;
+  if (!(stampNow() == seen_)) mergeFromDisk();
+  if (changed_.empty()) {
+    seen_ = stampNow();
+    return;
+  }
+  std::string why;
+  if (!write(why)) {
+    seen_ = stampNow();
+    failed(why);
+    return;
+  }
+  seen_ = stampNow();
+  diskGood_ = true;
+  changed_.clear();
+  if (!problem_.empty()) log("Settings: saving " + file_.string() + " works again");
+  problem_.clear();
+  failures_ = 0;
 }
 
 }  // namespace mw

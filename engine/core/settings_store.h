@@ -1,16 +1,25 @@
 #pragma once
 // The settings store: integers under string keys, durable without being asked.
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mw {
 
+using SettingsValues = std::map<std::string, int, std::less<>>;
+
 class SettingsStore {
  public:
-  /// Opens `file` (missing: empty). A corrupt file falls back to the backup, is moved
-  /// aside and reported; it is never overwritten with defaults.
+  /// Only regular files up to this size are read; anything else counts as absent.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
+  /// Opens `file` (missing: empty). A key the file cannot give (a wrong type, a cut-off
+  /// file) comes from the backup; a damaged file is copied aside and reported, never
+  /// overwritten with defaults.
   void open(const std::filesystem::path& file);
   /// In memory only (tests that do not persist).
   void openInMemory();
@@ -20,22 +29,62 @@ class SettingsStore {
   bool hasKey(std::string_view key) const;
   void deleteKey(std::string_view key);
 
-  /// Writes the file if anything changed (temp file, flush, rename, backup kept).
+  /// End of frame: takes in what another copy of the game saved, then writes our changes
+  /// (under a lock; temp file, flush, rename, backup kept). A failed save is retried later.
   void flush();
-  bool dirty() const { return dirty_; }
-  /// False when the file on disk could not be read or set aside (it is then never written).
-  bool writable() const { return writable_; }
+  bool dirty() const { return !changed_.empty(); }
+  /// False while a folder stands in the file's place (it is left alone).
+  bool writable() const;
   const std::filesystem::path& file() const { return file_; }
 
+  /// Why saving fails now ("" while it works).
+  const std::string& saveProblem() const { return problem_; }
+  /// "Progress cannot be saved: <reason>" once per run of failures, then "" until saving
+  /// has worked again and failed anew.
+  std::string takeSaveNotice();
+
  private:
-  std::map<std::string, int, std::less<>> values_;
+  struct Stamp {
+    std::uintmax_t dev = 0, ino = 0, size = 0;
+    std::int64_t mtimeNs = 0;
+    bool exists = false;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stampNow() const;
+  void mergeFromDisk();
+  bool write(std::string& why);
+  void backup();
+  void failed(const std::string& why);
+
+  SettingsValues values_;
+  std::map<std::string, std::optional<int>, std::less<>> changed_;  // since the last save; nullopt: deleted
   std::filesystem::path file_;
-  bool dirty_ = false;
-  bool writable_ = true;
+  Stamp seen_;
+  bool diskGood_ = false;  // the file in place read clean: it may become the backup
+  std::string problem_;
+  bool noticeDue_ = false;
+  bool backupReported_ = false;
+  int failures_ = 0;
+  int waitFrames_ = 0;
+  int lockBusyFrames_ = 0;
 };
 
-/// Serialises values as the store writes them; parse returns false on any corruption.
-std::string formatSettings(const std::map<std::string, int, std::less<>>& values);
-bool parseSettings(std::string_view text, std::map<std::string, int, std::less<>>& out, std::string& error);
+/// What a settings text holds: every well-formed entry, and what was wrong with the rest.
+struct SettingsRead {
+  SettingsValues values;
+  std::vector<std::string> badKeys;  // present with a value the store cannot use
+  std::vector<std::string> problems;
+  bool complete = false;  // read to its end: a key it lacks is absent, not lost
+};
+SettingsRead readSettings(std::string_view text);
+
+/// Serialises values as the store writes them; parse returns false on any problem.
+std::string formatSettings(const SettingsValues& values);
+bool parseSettings(std::string_view text, SettingsValues& out, std::string& error);
+
+enum class FileRead { Ok, Absent, Refused };
+/// Reads a regular file of at most `maxBytes` without waiting on it: FIFOs, devices, folders
+/// and larger files are refused, with `why` saying why.
+FileRead readRegularFile(const std::filesystem::path& p, std::uintmax_t maxBytes, std::string& out, std::string& why);
 
 }  // namespace mw

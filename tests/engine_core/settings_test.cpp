@@ -78,7 +78,7 @@ TEST_F(Settings, OnlyChangedValuesAreWritten) {
   w.settings().setInt("cash", 11);
   w.step(0.02f);
   EXPECT_EQ(reopen().getInt("cash"), 11);
-  EXPECT_FALSE(reopen().hasKey("marker"));
+  EXPECT_EQ(reopen().getInt("marker"), 1) << "a key another copy of the game saved is kept";
 }
 
 TEST_F(Settings, PreviousGoodFileIsKeptAsBackup) {
@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptCase{"garbage", "\x01\x02not json", nullptr, 0},
                       CorruptCase{"empty", "", nullptr, 0},
                       CorruptCase{"truncated", "{\"cash\": 12, \"Lev", nullptr, 0},
+                      CorruptCase{"truncated_keeps_the_whole_entries", "{\"cash\": 12, \"LevelOpen\": 3", nullptr, 12},
+                      CorruptCase{"cut_inside_a_number_keeps_none_of_it", "{\"cash\": 12", nullptr, 0},
                       CorruptCase{"not_an_object", "[1, 2, 3]", nullptr, 0},
                       CorruptCase{"one_bad_value_keeps_the_rest", "{\"cash\": 12, \"LevelOpen\": \"x\"}", nullptr, 12},
                       CorruptCase{"fraction", "{\"cash\": 1.5}", nullptr, 0},

@@ -1,0 +1,313 @@
+// The settings store against files it did not write: odd values, cut-off and hostile
+// files, a second copy of the game on the same folder, and saves that cannot happen.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
+
+namespace mw {
+namespace {
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+class SettingsFolder : public ::testing::Test {
+ protected:
+  SettingsFolder() {
+    std::string name = testName();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir = fs::temp_directory_path() / ("mw-settings-files-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    file = dir / "settings.json";
+    bak = fs::path(file.string() + ".bak");
+    Log::clear();
+  }
+  ~SettingsFolder() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, ec);
+    fs::remove_all(dir, ec);
+  }
+  static std::size_t logLinesWith(const std::string& part) {
+    std::size_t n = 0;
+    for (auto& l : Log::recent()) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  fs::path dir, file, bak;
+};
+
+// ---------------------------------------------------------------- what a file gives
+
+struct FileCase {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+  const char* backup;     // nullptr: none
+  SettingsValues kept;    // what the game starts with
+  bool copiedAside;       // a .corrupt copy is kept
+  const char* logged;     // part of the one line that reports it
+};
+
+void text(const fs::path& f, const std::string& t) { spit(f, t); }
+
+class SettingsFiles : public SettingsFolder, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(SettingsFiles, KeepEveryKeyTheyCanGive) {
+  const FileCase& c = GetParam();
+  c.make(file);
+  if (c.backup) spit(bak, c.backup);
+  SettingsStore s;
+  s.open(file);
+  for (auto& [k, v] : c.kept) EXPECT_EQ(s.getInt(k, -1), v) << k;
+  for (const char* k : {"LevelOpen", "myCash", "choice", "x"}) {
+    if (!c.kept.count(k)) {
+      EXPECT_FALSE(s.hasKey(k)) << k;
+    }
+  }
+  EXPECT_EQ(fs::exists(fs::path(file.string() + ".corrupt")), c.copiedAside);
+  EXPECT_EQ(logLinesWith(c.logged), 1u) << "reported once";
+  // The next save keeps what was read and never replaces a folder.
+  s.setInt("choice", 1);
+  s.flush();
+  if (fs::is_directory(fs::symlink_status(file))) {
+    EXPECT_FALSE(s.saveProblem().empty());
+    return;
+  }
+  SettingsStore again;
+  again.open(file);
+  for (auto& [k, v] : c.kept) EXPECT_EQ(again.getInt(k, -1), v) << k << " after a save";
+  EXPECT_EQ(again.getInt("choice"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFiles,
+    ::testing::Values(
+        FileCase{"a_string_sets_aside_that_key_alone",
+                 [](auto& f) { text(f, R"({"LevelOpen": 9, "myCash": "9"})"); }, nullptr, {{"LevelOpen", 9}},
+                 true, "value of \"myCash\" is the string \"9\""},
+        FileCase{"a_fraction_format_is_not_an_integer",
+                 [](auto& f) { text(f, R"({"LevelOpen": 9.0, "myCash": 100})"); }, nullptr, {{"myCash", 100}}, true,
+                 "value of \"LevelOpen\" is 9.0, not an integer"},
+        FileCase{"the_backup_gives_only_the_set_aside_key",
+                 [](auto& f) { text(f, R"({"LevelOpen": 9, "myCash": "9"})"); }, R"({"LevelOpen": 2, "myCash": 300})",
+                 {{"LevelOpen", 9}, {"myCash", 300}}, true, "corrupt"},
+        FileCase{"a_complete_file_keeps_a_key_it_dropped_dropped",
+                 [](auto& f) { text(f, R"({"LevelOpen": 9, "myCash": true})"); }, R"({"LevelOpen": 2, "x": 5})",
+                 {{"LevelOpen", 9}}, true, "corrupt"},
+        FileCase{"cut_off_keeps_whole_entries_and_the_backup_fills_in",
+                 [](auto& f) { text(f, R"({"LevelOpen": 7, "myCash": 12)"); }, R"({"LevelOpen": 3, "myCash": 50})",
+                 {{"LevelOpen", 7}, {"myCash", 50}}, true, "not valid JSON at line 1, column 30"},
+        FileCase{"binary_falls_back_to_the_backup",
+                 [](auto& f) { text(f, std::string("\x7f" "ELF\x00\x01\x02", 7)); }, R"({"LevelOpen": 5})",
+                 {{"LevelOpen", 5}}, true, "corrupt"},
+        FileCase{"a_deep_value_is_refused_without_a_crash",
+                 [](auto& f) { text(f, "{\"LevelOpen\": 4, \"x\": " + std::string(200000, '[')); }, nullptr,
+                 {{"LevelOpen", 4}}, true, "nested deeper than"},
+        FileCase{"a_fifo_is_never_waited_on",
+                 [](auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, R"({"LevelOpen": 6})", {{"LevelOpen", 6}},
+                 false, "is a FIFO, not a regular file"},
+        FileCase{"a_link_to_an_endless_device_is_not_read",
+                 [](auto& f) { fs::create_symlink("/dev/zero", f); }, nullptr, {}, false,
+                 "is a device, not a regular file"},
+        FileCase{"a_folder_is_left_alone",
+                 [](auto& f) {
+                   fs::create_directories(f);
+                   spit(f / "keep", "mine");
+                 },
+                 nullptr, {}, false, "is a folder, not a regular file"},
+        FileCase{"a_huge_file_is_moved_aside_unread",
+                 [](auto& f) {
+                   spit(f, "{");
+                   fs::resize_file(f, 100u << 20);
+                 },
+                 R"({"LevelOpen": 8})", {{"LevelOpen", 8}}, true, "is larger than 1024 KB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFolder, AFolderInThePlaceOfTheFileKeepsItsContents) {
+  fs::create_directories(file);
+  spit(file / "keep", "mine");
+  SettingsStore s;
+  s.open(file);
+  s.setInt("LevelOpen", 3);
+  for (int i = 0; i < 50; ++i) s.flush();
+  EXPECT_EQ(slurp(file / "keep"), "mine");
+  EXPECT_EQ(s.takeSaveNotice(), "Progress cannot be saved: settings.json is a folder");
+  EXPECT_EQ(s.takeSaveNotice(), "") << "shown once";
+  EXPECT_EQ(logLinesWith("cannot save"), 1u) << "logged once, not every frame";
+  // Once the folder is gone the retry saves, without being asked again.
+  fs::remove_all(file);
+  for (int i = 0; i < 1200 && fs::exists(file) == false; ++i) s.flush();
+  SettingsStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("LevelOpen"), 3);
+  EXPECT_EQ(logLinesWith("works again"), 1u);
+}
+
+// ---------------------------------------------------------------- two copies on one folder
+
+TEST_F(SettingsFolder, TwoCopiesKeepEachOthersKeys) {
+  SettingsStore first, second;
+  first.open(file);
+  second.open(file);  // started before the first one saved anything
+  first.setInt("LevelOpen", 4);
+  first.flush();
+  second.setInt("myCash", 500);
+  second.flush();
+  EXPECT_EQ(second.getInt("LevelOpen"), 4) << "the other copy's save is read in";
+  first.flush();
+  EXPECT_EQ(first.getInt("myCash"), 500) << "picked up at the end of a frame, with nothing of its own to save";
+  SettingsStore disk;
+  disk.open(file);
+  EXPECT_EQ(disk.getInt("LevelOpen"), 4);
+  EXPECT_EQ(disk.getInt("myCash"), 500);
+}
+
+TEST_F(SettingsFolder, OnTheSameKeyTheLaterChangeWinsAndTheRestSurvives) {
+  SettingsStore first, second;
+  first.open(file);
+  second.open(file);
+  first.setInt("LevelOpen", 4);
+  first.setInt("myCash", 600);
+  first.flush();
+  second.setInt("LevelOpen", 5);
+  second.flush();
+  SettingsStore disk;
+  disk.open(file);
+  EXPECT_EQ(disk.getInt("LevelOpen"), 5);
+  EXPECT_EQ(disk.getInt("myCash"), 600);
+  EXPECT_EQ(second.getInt("myCash"), 600);
+}
+
+TEST_F(SettingsFolder, AnUnchangedValueIsNotWrittenBackOverANewerOne) {
+  spit(file, R"({"LevelOpen": 1})");
+  SettingsStore first, second;
+  first.open(file);
+  second.open(file);
+  second.setInt("myCash", 10);  // a change of its own, so it does write
+  first.setInt("LevelOpen", 4);
+  first.flush();
+  second.flush();
+  SettingsStore disk;
+  disk.open(file);
+  EXPECT_EQ(disk.getInt("LevelOpen"), 4) << "the second copy's stale 1 is not written over the win";
+  EXPECT_EQ(disk.getInt("myCash"), 10);
+}
+
+// ---------------------------------------------------------------- saves that fail
+
+// Runs `body` in a child process (a changed user or limit must not leak into the tests);
+// the child's exit code is what `body` returns.
+int inChild(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+TEST_F(SettingsFolder, AReadOnlyFolderSaysWhyOnceAndKeepsPlaying) {
+  spit(file, R"({"LevelOpen": 3})");
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  int rc = inChild([&] {
+    if (::geteuid() == 0) {  // root writes anywhere: play as an ordinary user
+      const passwd* nobody = ::getpwnam("nobody");
+      if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 90;
+    }
+    Log::clear();
+    SettingsStore s;
+    s.open(file);
+    if (s.getInt("LevelOpen") != 3) return 2;
+    s.setInt("LevelOpen", 4);
+    for (int i = 0; i < 200; ++i) s.flush();
+    if (s.getInt("LevelOpen") != 4) return 3;  // the run goes on with the value
+    if (s.takeSaveNotice() != "Progress cannot be saved: cannot write settings.json.tmp: Permission denied") return 4;
+    if (!s.takeSaveNotice().empty()) return 5;
+    if (logLinesWith("cannot save") != 1) return 6;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(slurp(file), R"({"LevelOpen": 3})");
+}
+
+TEST_F(SettingsFolder, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+  {
+    SettingsStore s;
+    s.open(file);
+    s.setInt("LevelOpen", 3);
+    s.flush();
+    s.setInt("LevelOpen", 4);
+    s.flush();
+  }
+  const std::string before = slurp(file), backupBefore = slurp(bak);
+  int rc = inChild([&] {
+    rlimit limit{8, 8};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 90;
+    SettingsStore s;
+    s.open(file);
+    s.setInt("myCash", 123456);
+    s.flush();
+    return s.saveProblem().find("File too large") != std::string::npos ? 0 : 2;
+  });
+  EXPECT_EQ(rc, 0) << "1000 + n: killed by signal n";
+  EXPECT_EQ(slurp(file), before);
+  EXPECT_EQ(slurp(bak), backupBefore) << "the backup stays whole";
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+TEST_F(SettingsFolder, ABackupThatCannotBeMadeLeavesTheOldOneWhole) {
+  SettingsStore s;
+  s.open(file);
+  s.setInt("LevelOpen", 3);
+  s.flush();
+  s.setInt("LevelOpen", 4);
+  s.flush();
+  fs::create_directories(file.string() + ".bak.tmp");  // the copy has nowhere to go
+  s.setInt("LevelOpen", 5);
+  s.flush();
+  s.setInt("LevelOpen", 6);
+  s.flush();
+  EXPECT_EQ(slurp(bak), "{\n  \"LevelOpen\": 3\n}\n");
+  EXPECT_EQ(logLinesWith("cannot keep a backup"), 1u);
+  SettingsStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("LevelOpen"), 6) << "the save itself goes on";
+}
+
+TEST_F(SettingsFolder, TheLogFileIsOpenedOnlyWhenRegular) {
+  fs::path log = dir / "marlowick.log";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+  Log::setFile(log);  // would block here on a FIFO
+  mw::log("a line");
+  EXPECT_EQ(logLinesWith("not a regular file; logging without a file"), 1u);
+  Log::setFile({});
+  fs::remove(log);
+  Log::setFile(log);
+  mw::log("kept");
+  Log::setFile({});
+  EXPECT_EQ(slurp(log), "kept\n");
+}
+
+}  // namespace
+}  // namespace mw
