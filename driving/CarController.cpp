@@ -33,6 +33,9 @@ SpriteRenderer& spriteOf(const Ref<GameObject>& pad) {
 }  // namespace
 
 void CarController::describe(ClassBuilder<CarController>& c) {
+  c.classState(&CarController::apply_gas, false);
+  c.classState(&CarController::apply_brakes, false);
+  c.classState(&CarController::touchDown, false);
   c.field("wheels", &CarController::wheels)
       .field("frdisks", &CarController::frdisks)
       .field("tyre", &CarController::tyre)

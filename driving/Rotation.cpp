@@ -24,6 +24,7 @@ float refY(float v) { return v / kReferenceHeight * static_cast<float>(world().s
 }  // namespace
 
 void Rotation::describe(ClassBuilder<Rotation>& c) {
+  c.classState(&Rotation::stopsteer, true);
   c.field("carScript", &Rotation::carScript)
       .method("Pause", &Rotation::Pause)
       .method("OnUp", &Rotation::OnUp);

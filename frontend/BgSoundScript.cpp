@@ -7,7 +7,9 @@ namespace mw {
 
 Ref<GameObject> BgSoundScript::survivor{"survivor"};
 
-void BgSoundScript::describe(ClassBuilder<BgSoundScript>&) {}
+void BgSoundScript::describe(ClassBuilder<BgSoundScript>& c) {
+  c.classState(&BgSoundScript::survivor, Ref<GameObject>{"survivor"});
+}
 
 void BgSoundScript::start() {
   GameObject* first = survivor.get();

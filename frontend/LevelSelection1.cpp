@@ -14,6 +14,7 @@ namespace mw {
 int LevelSelection1::levelNum = 0;
 
 void LevelSelection1::describe(ClassBuilder<LevelSelection1>& c) {
+  c.classState(&LevelSelection1::levelNum, 0);
   c.field("levels", &LevelSelection1::levels)
       .field("levelOpen", &LevelSelection1::levelOpen)
       .field("backBtn", &LevelSelection1::backBtn)

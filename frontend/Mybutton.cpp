@@ -7,7 +7,9 @@ namespace mw {
 
 std::shared_ptr<Mybutton> Mybutton::mybutton;
 
-void Mybutton::describe(ClassBuilder<Mybutton>&) {}
+void Mybutton::describe(ClassBuilder<Mybutton>& c) {
+  c.classState(&Mybutton::mybutton, nullptr);
+}
 
 void Mybutton::start() {
   // Detached from any object: it only holds the ray and hit, and outlives scene loads.

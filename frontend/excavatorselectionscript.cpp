@@ -12,6 +12,8 @@ bool excavatorselectionscript::sel = false;
 int excavatorselectionscript::bus = 1;
 
 void excavatorselectionscript::describe(ClassBuilder<excavatorselectionscript>& c) {
+  c.classState(&excavatorselectionscript::sel, false);
+  c.classState(&excavatorselectionscript::bus, 1);
   c.field("exnumber", &excavatorselectionscript::exnumber)
       .field("textLocked", &excavatorselectionscript::textLocked)
       .field("prizeObj", &excavatorselectionscript::prizeObj)

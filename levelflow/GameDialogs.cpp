@@ -28,6 +28,8 @@ void enableImage(const Ref<GameObject>& object, bool on) {
 }  // namespace
 
 void GameDialogs::describe(ClassBuilder<GameDialogs>& c) {
+  c.classState(&GameDialogs::isCar, false);
+  c.classState(&GameDialogs::restartcar, false);
   c.field("success", &GameDialogs::success)
       .field("failed", &GameDialogs::failed)
       .field("timesup", &GameDialogs::timesup)

@@ -1,22 +1,9 @@
 #include "levelflow/LevelState.h"
 
-#include "levelflow/GameDialogs.h"
-#include "levelflow/TimeController.h"
+#include "engine/core/class_registry.h"
 
 namespace mw {
 
-void resetLevelState() {
-  TimeController::isTimeOver = false;
-  TimeController::isGamePaused = false;
-  TimeController::controlltilt = false;
-  TimeController::controllbutton = false;
-  TimeController::controllsteer = false;
-  TimeController::isfirsttime = true;
-  TimeController::isDroping = false;
-  TimeController::stoneCounter = 0;
-  TimeController::Percentage = 0;
-  GameDialogs::isCar = false;
-  GameDialogs::restartcar = false;
-}
+void resetLevelState() { ClassRegistry::instance().resetClassState(); }
 
 }  // namespace mw

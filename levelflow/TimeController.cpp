@@ -24,6 +24,15 @@ Image& imageOf(const Ref<GameObject>& object) {
 }  // namespace
 
 void TimeController::describe(ClassBuilder<TimeController>& c) {
+  c.classState(&TimeController::isTimeOver, false);
+  c.classState(&TimeController::isGamePaused, false);
+  c.classState(&TimeController::controlltilt, false);
+  c.classState(&TimeController::controllbutton, false);
+  c.classState(&TimeController::controllsteer, false);
+  c.classState(&TimeController::isfirsttime, true);
+  c.classState(&TimeController::isDroping, false);
+  c.classState(&TimeController::stoneCounter, 0);
+  c.classState(&TimeController::Percentage, 0);
   c.field("timeTM", &TimeController::timeTM)
       .field("percentage", &TimeController::percentage)
       .field("timeToCompleteLevels", &TimeController::timeToCompleteLevels)

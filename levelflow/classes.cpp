@@ -2,6 +2,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
+#include "levelflow/AdControl.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelStart.h"
 #include "levelflow/Missions.h"
@@ -17,6 +18,11 @@ void registerLevelflowClasses() {
   registry.add<LevelStart>();
   registry.add<Missions>();
   registry.add<calculateTime>();
+  registry.addClassState("AdControl", [] {
+    // Dropped, not destroyed: the ads belong to a world that may be gone.
+    AdControl::interstitial.reset();
+    AdControl::bannerView.reset();
+  });
   // The car package's follow camera takes the restart hand-over from the level state.
   VehicleFollowCamera::restartFlag = &GameDialogs::restartcar;
 }

@@ -43,6 +43,16 @@ std::vector<std::string> ClassRegistry::names() const {
   return out;
 }
 
+void ClassRegistry::addClassState(std::string name, std::function<void()> reset) {
+  plainClassStates_[std::move(name)] = std::move(reset);
+}
+
+void ClassRegistry::resetClassState() const {
+  for (auto& [_, info] : classes_)
+    for (auto& reset : info.classStateResets) reset();
+  for (auto& [_, reset] : plainClassStates_) reset();
+}
+
 void sendMessage(GameObject* target, std::string_view method, const Arg& arg) {
   if (!target || target->isDestroyed() || !target->activeInHierarchy()) return;
   // A snapshot: a receiver may add or remove components.

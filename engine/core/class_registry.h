@@ -54,6 +54,8 @@ struct ClassInfo {
   std::map<std::string, std::function<void(Component&, const Arg&)>, std::less<>> methods;
   using RoutineMaker = std::function<Routine(Component&, const Arg&)>;
   std::map<std::string, RoutineMaker, std::less<>> routines;
+  /// Puts the class's class-wide (static) state back to its first-use values.
+  std::vector<std::function<void()>> classStateResets;
   const FieldInfo* field(std::string_view n) const;
 };
 
@@ -181,6 +183,13 @@ class ClassBuilder {
     info_.routines[std::move(name)] = [make](Component& c, const Arg&) { return make(static_cast<T&>(c)); };
     return *this;
   }
+  /// Class-wide state: a static member and its first-use value, restored by
+  /// `ClassRegistry::resetClassState()` (tests, a fresh start). Scene loads keep it.
+  template <class V>
+  ClassBuilder& classState(V* member, std::type_identity_t<V> firstUse) {
+    info_.classStateResets.push_back([member, firstUse] { *member = firstUse; });
+    return *this;
+  }
 
  private:
   ClassInfo& info_;
@@ -207,8 +216,15 @@ class ClassRegistry {
   void bind(Component& c) const;
   std::vector<std::string> names() const;
 
+  /// Class-wide state of a class that is no component (scenes cannot name it).
+  void addClassState(std::string name, std::function<void()> reset);
+  /// Restores the class-wide state every class declared (`classState`) to its first-use
+  /// values: the one reset of the level state, for tests and a fresh start.
+  void resetClassState() const;
+
  private:
   std::map<std::string, ClassInfo, std::less<>> classes_;
+  std::map<std::string, std::function<void()>, std::less<>> plainClassStates_;
 };
 
 /// Calls `method` by name on every component of `target` that declares it (a routine name
