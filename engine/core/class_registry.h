@@ -1,5 +1,6 @@
 #pragma once
 // One table per component class: its scene fields, callable methods and routines.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,21 @@ class ClassBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  /// Scene fields `stem1` .. `stemN`, one per element of array member `m` (index n - 1 holds
+  /// `stem<n>`), for levels with many numbered pieces.
+  template <class V, std::size_t N>
+  ClassBuilder& numberedFields(std::string_view stem, std::array<V, N> T::*m, Field kind = Field::Optional) {
+    for (std::size_t i = 0; i < N; ++i) {
+      FieldInfo f;
+      f.name = std::string(stem) + std::to_string(i + 1);
+      f.required = kind == Field::Required;
+      f.set = [m, i](Component& c, FieldReader& r) { return detail::readValue(r, (static_cast<T&>(c).*m)[i]); };
+      if constexpr (detail::IsRef<V>::value)
+        f.label = [m, i, name = f.name](Component& c) { (static_cast<T&>(c).*m)[i].setField(name); };
+      info_.fields.push_back(std::move(f));
+    }
+    return *this;
+  }
   /// A scene field read by `read` (structured data such as animation clips).
   ClassBuilder& customField(std::string name, std::function<bool(T&, FieldReader&)> read,
                             Field kind = Field::Optional) {
@@ -181,6 +197,14 @@ class ClassBuilder {
   /// A routine under `name` made by `make` (one routine registered under many names).
   ClassBuilder& routine(std::string name, std::function<Routine(T&)> make) {
     info_.routines[std::move(name)] = [make](Component& c, const Arg&) { return make(static_cast<T&>(c)); };
+    return *this;
+  }
+  /// Routines `stem1` .. `stem<count>`: one function, called with the number of its name.
+  ClassBuilder& numberedRoutines(std::string_view stem, int count, Routine (T::*fn)(int)) {
+    for (int n = 1; n <= count; ++n)
+      info_.routines[std::string(stem) + std::to_string(n)] = [fn, n](Component& c, const Arg&) {
+        return (static_cast<T&>(c).*fn)(n);
+      };
     return *this;
   }
   /// Class-wide state: a static member and its first-use value, restored by

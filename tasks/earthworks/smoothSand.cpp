@@ -1,6 +1,5 @@
 #include "tasks/earthworks/smoothSand.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -14,23 +13,12 @@ std::string numbered(const char* stem, int n) { return stem + std::to_string(n);
 }  // namespace
 
 void smoothSand::describe(ClassBuilder<smoothSand>& c) {
-  for (int n = 1; n <= kPatches; ++n) {
-    auto i = static_cast<std::size_t>(n - 1);
-    c.customField(numbered("sand", n), [i](smoothSand& s, FieldReader& r) { return detail::readValue(r, s.sand[i]); });
-    c.customField(numbered("indi", n), [i](smoothSand& s, FieldReader& r) { return detail::readValue(r, s.indi[i]); });
-    c.customField(numbered("patch", n), [i](smoothSand& s, FieldReader& r) { return detail::readValue(r, s.patch[i]); });
-    c.routine(numbered("hideIndi", n), std::function<Routine(smoothSand&)>([n](smoothSand& s) { return s.hideIndi(n); }));
-  }
-  c.field("frontoffSets", &smoothSand::frontoffSets).routine("levelComplete", &smoothSand::levelComplete);
-}
-
-smoothSand::smoothSand() {
-  for (int n = 1; n <= kPatches; ++n) {
-    auto i = static_cast<std::size_t>(n - 1);
-    sand[i].setField(numbered("sand", n));
-    indi[i].setField(numbered("indi", n));
-    patch[i].setField(numbered("patch", n));
-  }
+  c.numberedFields("sand", &smoothSand::sand)
+      .numberedFields("indi", &smoothSand::indi)
+      .numberedFields("patch", &smoothSand::patch)
+      .numberedRoutines("hideIndi", kPatches, &smoothSand::hideIndi)
+      .field("frontoffSets", &smoothSand::frontoffSets)
+      .routine("levelComplete", &smoothSand::levelComplete);
 }
 
 float smoothSand::flatteningStep(int n) { return n == 16 ? 0.01f : 0.1f; }

@@ -14,8 +14,6 @@ class smoothSand : public Component {
   static void describe(ClassBuilder<smoothSand>& c);
   static constexpr int kPatches = 28;
 
-  smoothSand();
-
   // Index N - 1 holds patch N (the scene fields sand1..sand28, indi1.., patch1..).
   std::array<Ref<GameObject>, kPatches> sand;
   std::array<Ref<GameObject>, kPatches> indi;
