@@ -2,6 +2,8 @@
 
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
+#include "driving/VehicleController.h"
+#include "driving/excavatormovement.h"
 #include "engine/core/class_registry.h"
 
 namespace mw {
@@ -10,6 +12,8 @@ void registerDrivingClasses() {
   auto& r = ClassRegistry::instance();
   r.add<CarController>();
   r.add<Rotation>();
+  r.add<excavatormovement>();
+  r.add<VehicleController>();
 }
 
 }  // namespace mw

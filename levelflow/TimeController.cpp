@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
@@ -70,6 +71,9 @@ void TimeController::describe(ClassBuilder<TimeController>& c) {
       .method("frontView", &TimeController::frontView)
       .method("onWater", &TimeController::onWater)
       .method("offWater", &TimeController::offWater)
+      .method("dropMud", &TimeController::dropMud)
+      .routine("dumperAnimation", &TimeController::dumperAnimation)
+      .routine("closeAnimation", &TimeController::closeAnimation)
       .routine("levelComplete", &TimeController::levelComplete)
       .routine("buttons", &TimeController::buttons);
 }
@@ -264,6 +268,52 @@ void TimeController::offWater() {
   btnOn->setActive(true);
   btnOff->setActive(false);
   water->setActive(false);
+}
+
+// ---------------------------------------------------------------- dumper
+
+// Whether the dumper is tipped is read once, when pressed: a second press while it is still
+// tipping tips it again.
+void TimeController::dropMud() {
+  if (isDroping) {
+    ownDialogs().joyStick1->setActive(false);
+    startRoutine(closeAnimation(), "closeAnimation");
+  } else {
+    startRoutine(dumperAnimation(), "dumperAnimation");
+    ownDialogs().joyStick1->setActive(false);
+  }
+}
+
+namespace {
+void turnOver5s(GameObject& part, vec3 euler) { startTween(part, rotateTo(euler).time(5).inLocalSpace()); }
+}  // namespace
+
+Routine TimeController::dumperAnimation() {
+  co_await wait(0);
+  turnOver5s(*DumperBack, {-32, 0, 0});
+  co_await wait(1.5f);
+  turnOver5s(*dumperDoor, {-80, 0, 0});
+  co_await wait(1.5f);
+  conRoadParticle->setActive(true);
+  co_await wait(0.5f);
+  isDroping = true;
+  ownDialogs().joyStick1->setActive(true);
+}
+
+Routine TimeController::closeAnimation() {
+  co_await wait(0);
+  conRoadParticle->setActive(false);
+  turnOver5s(*dumperDoor, vec3(0));
+  co_await wait(1.5f);
+  turnOver5s(*DumperBack, vec3(0));
+  co_await wait(2);
+  isDroping = false;
+  ownDialogs().joyStick1->setActive(true);
+}
+
+GameDialogs& TimeController::ownDialogs() const {
+  if (auto* dialogs = gameObject().getComponent<GameDialogs>()) return *dialogs;
+  throw MissingReference("GameDialogs on '" + gameObject().path() + "'");
 }
 
 // ---------------------------------------------------------------- control-mode requests

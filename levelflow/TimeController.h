@@ -12,6 +12,8 @@
 
 namespace mw {
 
+class GameDialogs;
+
 class TimeController : public Behaviour {
   MW_CLASS(TimeController)
  public:
@@ -84,6 +86,10 @@ class TimeController : public Behaviour {
   void frontView();
   void onWater();
   void offWater();
+  /// The dumper button: tips the dumper, or closes it once it is tipped.
+  void dropMud();
+  Routine dumperAnimation();
+  Routine closeAnimation();
 
   /// The vehicle controller's side of the control-mode requests, called in its GUI pass
   /// when it accepts control with its on-screen and mobile controls on: applies and clears
@@ -95,6 +101,7 @@ class TimeController : public Behaviour {
   /// The limit for `level`; a scene array too short for it falls back to the default.
   int timeLimit(int level, bool report);
   void hideControlModeButtons();
+  GameDialogs& ownDialogs() const;
   void pointCamera(float distance, float height, const Ref<GameObject>& target);
 
   bool reportedShortLimits_ = false;
