@@ -58,7 +58,9 @@ void detectCollision::describe(ClassBuilder<detectCollision>& c) {
       .field("percet", &detectCollision::percet)
       .routine("closeAnimation", &detectCollision::closeAnimation)
       .routine("delay", &detectCollision::delay)
-      .routine("levelComplete", &detectCollision::levelComplete);
+      .routine("levelComplete", &detectCollision::levelComplete)
+      // The hits clear the sand task's flag, so it is reset with the classes that touch it.
+      .classState(&fillSand::isfilled, false);
 }
 
 const std::array<detectCollision::Stage, 4>& detectCollision::stages() {
