@@ -1,4 +1,5 @@
 // marlowick: the game window, the headless runner, the bots and the scene checker.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_classes.h"
+#include "engine/core/game_time.h"
 #include "engine/core/log.h"
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/runtime.h"
@@ -25,6 +27,7 @@ constexpr int kUsage = 2;         // bad command line or input file
 constexpr int kNoWindow = 3;      // a window was needed (--screenshot) and none can be opened
 constexpr int kNoBot = 4;         // --bot for a scene without a bot
 constexpr int kWindowFailed = 5;  // the window or its GL context failed
+constexpr int kBotUnfinished = 6; // the bot ran out of frames without finishing its level
 
 struct Options {
   bool headless = false;
@@ -90,6 +93,11 @@ int prepare(mw::Runtime& rt, const Options& o) {
       std::cerr << "\n";
       return kNoBot;
     }
+    if (!bot->playsOn(rt.world().platform())) {
+      std::cerr << "marlowick: the level bot for scene \"" << name << "\" cannot play with --platform " << o.platform
+                << " (it steers with the mouse and keys); run it with --platform desktop\n";
+      return kNoBot;
+    }
     rt.setBot(std::move(bot));
   }
   return kOk;
@@ -105,9 +113,13 @@ int runHeadless(const Options& o) {
     rt.step();
     if (rt.bot() && rt.bot()->finished()) {
       mw::log("Bot finished at frame " + std::to_string(rt.world().time().frameCount));
-      break;
+      return kOk;
     }
     if (rt.world().scenes().activeIndex() < 0) break;
+  }
+  if (rt.bot() && o.frames < 0) {
+    std::cerr << "marlowick: the bot did not finish the level within " << frames << " frames\n";
+    return kBotUnfinished;
   }
   return kOk;
 }
@@ -118,7 +130,11 @@ int checkScenes(const Options& o) {
   mw::Runtime rt(r);
   const auto& list = rt.world().scenes().buildList();
   if (list.empty()) {
-    std::cout << "FAIL build list: " << (rt.logLines().empty() ? std::string("empty") : rt.logLines().back()) << "\n";
+    std::vector<mw::SceneEntry> entries;
+    std::string error;
+    std::filesystem::path file = rt.options().scenesDir / "build_list.json";
+    if (mw::SceneLoader::readBuildList(file, entries, error)) error = file.string() + ": lists no scenes";
+    std::cout << "FAIL build list: " << error << "\n";
     return kSceneFailed;
   }
   int failed = 0;
@@ -180,7 +196,19 @@ int main(int argc, char** argv) {
   app.add_option("--scene", o.scene, "Scene to start, by build index or name (0 = main menu)");
   app.add_option("--frames", o.frames, "Frames to run headless (default 600; with --bot, until the bot is done), or the frame to screenshot")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
+  const float maxDt = mw::GameTime{}.maximumDeltaTime;
+  app.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs (above 0, at most the engine's cap)")
+      ->check(CLI::Validator(
+          [maxDt](std::string& s) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(s.c_str(), &end);
+            if (s.empty() || end != s.c_str() + s.size()) return "--dt must be a number of seconds, got " + s;
+            if (!std::isfinite(v) || !(v > 0) || v > maxDt)
+              return "--dt must be above 0 and at most " + std::to_string(maxDt) +
+                     " s (the engine caps a frame's time there), got " + s;
+            return {};
+          },
+          "SECONDS"));
   app.add_option("--platform", o.platform, "Platform paths: desktop (mouse and keys) or android (touch)")
       ->check(CLI::IsMember({"desktop", "android"}));
   app.add_option("--input", o.input, "Scripted input: one JSON event per line")->check(CLI::ExistingFile);

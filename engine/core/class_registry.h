@@ -31,8 +31,13 @@ class FieldReader {
   /// A component on the referenced object: `test` picks the kind wanted.
   virtual bool readComponent(Component*& out, std::string_view wanted,
                              const std::function<bool(Component&)>& test) = 0;
-  /// The field's value as JSON text, for components that parse structured data themselves.
-  virtual bool readRaw(std::string& json) = 0;
+  /// What the value is, for fields that take one of several kinds.
+  enum class Kind { Null, Bool, Integer, Number, String, Array, Object };
+  virtual Kind kind() = 0;
+  /// The keys of an object value (sorted); records an error when it is not an object.
+  virtual std::vector<std::string> keys(bool& ok) = 0;
+  /// The value under `key` of an object (null when absent), reported as "field.key".
+  virtual FieldReader& member(std::string_view key) = 0;
   /// Records an error about this field (for custom fields) and returns false.
   virtual bool fail(std::string_view reason) = 0;
   virtual bool isNull() = 0;

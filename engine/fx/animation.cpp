@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
-
-#include <nlohmann/json.hpp>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -9,96 +9,71 @@
 
 namespace mw {
 namespace {
-using json = nlohmann::json;
+// Every key of an object reader must be one of `allowed`; false after naming the first that is not.
+bool onlyKeys(FieldReader& r, std::initializer_list<std::string_view> allowed, std::string_view shape) {
+  bool ok = true;
+  for (const std::string& k : r.keys(ok))
+    if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+      return r.member(k).fail("unknown key (" + std::string(shape) + ")");
+  return ok;
+}
 
-bool readVec3(const json& j, vec3& out) {
-  if (!j.is_array() || j.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) return false;
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
-  }
+// A position or scale key: finite and small enough that the pose it makes stays finite.
+bool readChannel(FieldReader& r, vec3& out, bool bounded) {
+  if (!r.read(out)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (bounded && std::fabs(out[i]) > 1e7f) return r.fail("number out of range (at most 1e7 either way)");
   return true;
 }
 
-// Parses the clips of one Animation; `error` names the clip, track and key at fault.
-bool parseClips(const std::string& text, std::vector<Animation::Clip>& out, std::string& error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) {
-    error = "clips must be an array of {name, length, loop, tracks}";
-    return false;
-  }
-  out.clear();
-  for (std::size_t ci = 0; ci < doc.size(); ++ci) {
-    const json& jc = doc[ci];
-    std::string where = "clip " + std::to_string(ci);
-    if (!jc.is_object() || !jc.contains("name") || !jc["name"].is_string()) {
-      error = where + ": needs a \"name\"";
-      return false;
-    }
+// The clips of one Animation; every error names the clip, track and key through the reader.
+bool parseClips(FieldReader& r, std::vector<Animation::Clip>& out) {
+  bool ok = true;
+  std::size_t nClips = r.arraySize(ok);
+  if (!ok) return false;
+  std::vector<Animation::Clip> clips;
+  for (std::size_t ci = 0; ci < nClips; ++ci) {
+    FieldReader& jc = r.element(ci);
+    if (!onlyKeys(jc, {"name", "length", "loop", "tracks"}, "name, length, loop, tracks")) return false;
     Animation::Clip clip;
-    clip.name = jc["name"].get<std::string>();
-    where = "clip \"" + clip.name + "\"";
-    if (jc.contains("length")) {
-      if (!jc["length"].is_number() || jc["length"].get<float>() < 0) {
-        error = where + ": length must be a number of seconds >= 0";
-        return false;
-      }
-      clip.length = jc["length"].get<float>();
+    FieldReader& name = jc.member("name");
+    if (name.isNull()) return name.fail("required field left empty (the clip's name)");
+    if (!name.read(clip.name)) return false;
+    if (FieldReader& len = jc.member("length"); !len.isNull()) {
+      if (!len.read(clip.length)) return false;
+      if (clip.length < 0) return len.fail("a length in seconds must be 0 or more");
     }
-    if (jc.contains("loop")) {
-      if (!jc["loop"].is_boolean()) {
-        error = where + ": loop must be true or false";
-        return false;
-      }
-      clip.loop = jc["loop"].get<bool>();
-    }
-    const json tracks = jc.value("tracks", json::array());
-    if (!tracks.is_array()) {
-      error = where + ": tracks must be an array";
-      return false;
-    }
-    for (std::size_t ti = 0; ti < tracks.size(); ++ti) {
-      const json& jt = tracks[ti];
-      std::string twhere = where + " track " + std::to_string(ti);
-      if (!jt.is_object()) {
-        error = twhere + ": must be {path, keys}";
-        return false;
-      }
+    if (FieldReader& loop = jc.member("loop"); !loop.isNull() && !loop.read(clip.loop)) return false;
+    FieldReader& tracks = jc.member("tracks");
+    std::size_t nTracks = tracks.isNull() ? 0 : tracks.arraySize(ok);
+    if (!ok) return false;
+    for (std::size_t ti = 0; ti < nTracks; ++ti) {
+      FieldReader& jt = tracks.element(ti);
+      if (!onlyKeys(jt, {"path", "keys"}, "path, keys")) return false;
       Animation::Track track;
-      if (jt.contains("path")) {
-        if (!jt["path"].is_string()) {
-          error = twhere + ": path must be a child path string";
-          return false;
-        }
-        track.path = jt["path"].get<std::string>();
-      }
-      const json keys = jt.value("keys", json::array());
-      if (!keys.is_array()) {
-        error = twhere + ": keys must be an array";
-        return false;
-      }
-      for (std::size_t ki = 0; ki < keys.size(); ++ki) {
-        const json& jk = keys[ki];
-        std::string kwhere = twhere + " key " + std::to_string(ki);
-        if (!jk.is_object() || !jk.contains("time") || !jk["time"].is_number()) {
-          error = kwhere + ": needs a \"time\"";
-          return false;
-        }
+      if (FieldReader& path = jt.member("path"); !path.isNull() && !path.read(track.path)) return false;
+      FieldReader& keys = jt.member("keys");
+      std::size_t nKeys = keys.isNull() ? 0 : keys.arraySize(ok);
+      if (!ok) return false;
+      for (std::size_t ki = 0; ki < nKeys; ++ki) {
+        FieldReader& jk = keys.element(ki);
+        if (!onlyKeys(jk, {"time", "position", "rotation", "scale"}, "time, position, rotation, scale")) return false;
         Animation::Key key;
-        key.time = jk["time"].get<float>();
+        FieldReader& time = jk.member("time");
+        if (time.isNull()) return time.fail("required field left empty (the key's time in seconds)");
+        if (!time.read(key.time)) return false;
         struct Channel {
           const char* name;
           vec3* value;
           bool* has;
-        } channels[] = {{"position", &key.position, &key.hasPosition},
-                        {"rotation", &key.rotation, &key.hasRotation},
-                        {"scale", &key.scale, &key.hasScale}};
+          bool bounded;
+        } channels[] = {{"position", &key.position, &key.hasPosition, true},
+                        {"rotation", &key.rotation, &key.hasRotation, false},
+                        {"scale", &key.scale, &key.hasScale, true}};
         for (auto& ch : channels) {
-          if (!jk.contains(ch.name)) continue;
-          if (!readVec3(jk[ch.name], *ch.value)) {
-            error = kwhere + ": " + ch.name + " must be [x, y, z]";
-            return false;
-          }
+          FieldReader& v = jk.member(ch.name);
+          if (v.isNull()) continue;
+          if (!readChannel(v, *ch.value, ch.bounded)) return false;
           *ch.has = true;
         }
         track.keys.push_back(key);
@@ -107,8 +82,9 @@ bool parseClips(const std::string& text, std::vector<Animation::Clip>& out, std:
                        [](const Animation::Key& a, const Animation::Key& b) { return a.time < b.time; });
       clip.tracks.push_back(std::move(track));
     }
-    out.push_back(std::move(clip));
+    clips.push_back(std::move(clip));
   }
+  out = std::move(clips);
   return true;
 }
 
@@ -132,12 +108,7 @@ bool sample(const std::vector<Animation::Key>& keys, float t, bool Animation::Ke
 
 void Animation::describe(ClassBuilder<Animation>& c) {
   c.customField("clips",
-                [](Animation& a, FieldReader& r) {
-                  std::string text, error;
-                  if (!r.readRaw(text)) return false;
-                  if (!parseClips(text, a.clips, error)) return r.fail(error);
-                  return true;
-                })
+                [](Animation& a, FieldReader& r) { return parseClips(r, a.clips); })
       .field("defaultClip", &Animation::defaultClip)
       .field("playAutomatically", &Animation::playAutomatically);
 }

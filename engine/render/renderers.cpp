@@ -1,61 +1,27 @@
 #include "engine/render/renderers.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 
 namespace mw {
-namespace {
 
-bool readColourJson(const nlohmann::json& j, vec4& out) {
-  if (j.is_string()) {
-    std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    unsigned v[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-      try {
-        v[i] = static_cast<unsigned>(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16));
-      } catch (...) {
-        return false;
-      }
-    }
-    out = vec4(v[0], v[1], v[2], v[3]) / 255.0f;
-    return true;
-  }
-  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    for (auto& e : j)
-      if (!e.is_number()) return false;
-    out = vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
+// A colour (the scene reader's one colour form) or { color, texture, lit, transparent }.
 bool readMaterial(FieldReader& r, Material& out) {
-  std::string raw;
-  if (!r.readRaw(raw)) return false;
-  nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
-  if (j.is_discarded()) return r.fail("not a material");
   Material m;
-  if (j.is_object()) {
-    for (auto& [key, value] : j.items()) {
-      if (key == "color") {
-        if (!readColourJson(value, m.color)) return r.fail("material color: expected \"#RRGGBB[AA]\" or [r, g, b, a]");
-      } else if (key == "texture") {
-        if (!value.is_string()) return r.fail("material texture: expected a texture name");
-        m.texture = value.get<std::string>();
-      } else if (key == "lit" || key == "transparent") {
-        if (!value.is_boolean()) return r.fail("material " + key + ": expected true or false");
-        (key == "lit" ? m.lit : m.transparent) = value.get<bool>();
-      } else {
-        return r.fail("unknown material key \"" + key + "\"");
-      }
+  if (r.kind() == FieldReader::Kind::Object) {
+    bool ok = true;
+    for (const std::string& key : r.keys(ok)) {
+      FieldReader& v = r.member(key);
+      bool read = key == "color"         ? v.read(m.color)
+                  : key == "texture"     ? v.read(m.texture)
+                  : key == "lit"         ? v.read(m.lit)
+                  : key == "transparent" ? v.read(m.transparent)
+                                         : v.fail("unknown material key (color, texture, lit, transparent)");
+      if (!read) return false;
     }
-  } else if (!readColourJson(j, m.color)) {
-    return r.fail("expected a colour or a material object");
+    if (!ok) return false;
+  } else if (!r.read(m.color)) {
+    return false;
   }
   out = m;
   return true;

@@ -18,6 +18,9 @@ class LevelBot {
   virtual void frame(Runtime& rt) = 0;
   /// True once the bot has nothing more to do (the run may stop).
   virtual bool finished() const { return false; }
+  /// Whether the bot can play with the input paths of `platform` (7 desktop, 11 Android).
+  /// Bots steer with the mouse and keys unless they say they can use touches.
+  virtual bool playsOn(int platform) const { return platform != 11; }
 };
 
 using LevelBotFactory = std::function<std::unique_ptr<LevelBot>()>;

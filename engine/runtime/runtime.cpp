@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/runtime/facilities.h"
 #include "engine/scene/scene_loader.h"
 
@@ -148,16 +149,15 @@ void Runtime::addScript(std::vector<ScriptedInput> script) {
 }
 
 bool Runtime::loadInputFile(const fs::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot open the input file";
+  constexpr std::uintmax_t kMaxInputBytes = 4u << 20;
+  std::string text, why;
+  FileRead r = readRegularFile(file, kMaxInputBytes, text, why);
+  if (r != FileRead::Ok) {
+    error = file.string() + ": " + (r == FileRead::Absent ? std::string("cannot open the input file") : why);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::vector<ScriptedInput> script;
-  std::string why;
-  if (!parseInputScript(ss.str(), script, why)) {
+  if (!parseInputScript(text, script, why)) {
     error = file.string() + ": " + why;
     return false;
   }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/bounded_json.h"
+
 namespace mw {
 using json = nlohmann::json;
 
@@ -48,8 +50,12 @@ bool readWhere(const json& j, ScriptedInput& out, std::string& error, bool requi
 }  // namespace
 
 bool parseInputLine(std::string_view text, ScriptedInput& out, std::string& error) {
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) { error = "not a JSON object"; return false; }
+  json j;
+  DuplicateKeys dups;
+  // One event is small: a deep or huge line is refused while it is read.
+  if (!parseBoundedJson(text, j, dups, error, JsonLimits{16, 64})) return false;
+  if (!j.is_object()) { error = "not a JSON object"; return false; }
+  if (auto& d = duplicatesOf(dups, j); !d.empty()) { error = "key \"" + d.front() + "\" written twice"; return false; }
   ScriptedInput s;
   auto f = j.find("frame");
   if (f == j.end() || !f->is_number_integer() || f->get<long long>() < 0) {
@@ -91,7 +97,7 @@ bool parseInputLine(std::string_view text, ScriptedInput& out, std::string& erro
   } else if (auto k = j.find("key"); k != j.end()) {
     s.kind = ScriptedInput::Kind::Key;
     if (!k->is_string() || !keyFromName(k->get<std::string>(), s.key)) {
-      error = "unknown key " + (k->is_string() ? "\"" + k->get<std::string>() + "\"" : k->dump());
+      error = k->is_string() ? "unknown key \"" + k->get<std::string>() + "\"" : "\"key\" must be a key name";
       return false;
     }
     auto st = j.find("state");

@@ -142,14 +142,11 @@ bool JsonFieldReader::readComponent(Component*& out, std::string_view wanted,
   return true;
 }
 
-bool JsonFieldReader::readRaw(std::string& text) {
-  text = v_.dump();
-  return true;
-}
-
 bool JsonFieldReader::fail(std::string_view reason) {
   if (!failed_) load_.error(spec_.doc, node_.path(), field_, std::string(reason));
   failed_ = true;
+  // The whole field has failed, not just this part of it: one message is enough.
+  for (JsonFieldReader* p = parent_; p; p = p->parent_) p->failed_ = true;
   return false;
 }
 
@@ -161,16 +158,58 @@ std::size_t JsonFieldReader::arraySize(bool& ok) {
   return ok ? v_.size() : 0;
 }
 
-FieldReader& JsonFieldReader::element(std::size_t i) {
-  static const json kNull;
-  const json& e = v_.is_array() && i < v_.size() ? v_[i] : kNull;
-  elements_.push_back(std::make_unique<JsonFieldReader>(load_, e, spec_, node_, field_ + "[" + std::to_string(i) + "]"));
-  elements_.back()->parentFailed_ = &failed_;
+FieldReader& JsonFieldReader::nested(const json& v, std::string field) {
+  elements_.push_back(std::make_unique<JsonFieldReader>(load_, v, spec_, node_, std::move(field)));
+  elements_.back()->parent_ = this;
   return *elements_.back();
 }
 
-JsonFieldReader::~JsonFieldReader() {
-  if (failed_ && parentFailed_) *parentFailed_ = true;
+FieldReader& JsonFieldReader::element(std::size_t i) {
+  static const json kNull;
+  const json& e = v_.is_array() && i < v_.size() ? v_[i] : kNull;
+  return nested(e, field_ + "[" + std::to_string(i) + "]");
 }
+
+FieldReader::Kind JsonFieldReader::kind() {
+  switch (v_.type()) {
+    case json::value_t::boolean: return Kind::Bool;
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return Kind::Integer;
+    case json::value_t::number_float: return Kind::Number;
+    case json::value_t::string: return Kind::String;
+    case json::value_t::array: return Kind::Array;
+    case json::value_t::object: return Kind::Object;
+    default: return Kind::Null;
+  }
+}
+
+std::vector<std::string> JsonFieldReader::keys(bool& ok) {
+  ok = v_.is_object();
+  if (!ok) {
+    expected("an object");
+    return {};
+  }
+  if (spec_.doc) {
+    if (auto& dups = duplicatesOf(spec_.doc->duplicates, v_); !dups.empty()) {
+      ok = false;
+      nested(v_, field_ + "." + dups.front()).fail("key written twice in one object (say it once)");
+      return {};
+    }
+  }
+  std::vector<std::string> out;
+  out.reserve(v_.size());
+  for (auto it = v_.begin(); it != v_.end(); ++it) out.push_back(it.key());
+  return out;
+}
+
+FieldReader& JsonFieldReader::member(std::string_view key) {
+  static const json kNull;
+  const json* e = &kNull;
+  if (v_.is_object())
+    if (auto it = v_.find(key); it != v_.end()) e = &*it;
+  return nested(*e, field_ + "." + std::string(key));
+}
+
+JsonFieldReader::~JsonFieldReader() = default;
 
 }  // namespace mw::scenefile

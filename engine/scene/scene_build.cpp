@@ -57,7 +57,7 @@ void Load::fill(NodeSpec& n) {
         } catch (const std::exception& e) {
           r.fail(std::string("cannot be read: ") + e.what());
         }
-        if (!ok && !r.failed()) r.fail("invalid value " + f.value->dump());
+        if (!ok && !r.failed()) r.fail(std::string("invalid value (") + typeName(*f.value) + ")");
       }
     }
   }

@@ -2,6 +2,8 @@
 // before anything is built.
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 #include "engine/core/layers.h"
 #include "engine/scene/scene_internal.h"
@@ -10,15 +12,24 @@ namespace mw::scenefile {
 
 namespace {
 
-bool readVec3(const json& v, vec3& out) {
-  if (!v.is_array() || v.size() != 3) return false;
+// "" or why `v` is not a usable [x, y, z]; `limit` bounds each number (0: any finite float).
+std::string readVec3(const json& v, vec3& out, float limit) {
+  if (!v.is_array() || v.size() != 3) return std::string("expected [x, y, z] numbers, got ") +
+                                             (v.is_array() ? std::to_string(v.size()) + " values" : typeName(v));
   for (int i = 0; i < 3; ++i) {
-    if (!v[static_cast<std::size_t>(i)].is_number()) return false;
-    double d = v[static_cast<std::size_t>(i)].get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    const json& e = v[static_cast<std::size_t>(i)];
+    if (!e.is_number()) return "expected [x, y, z] numbers, got " + std::string(typeName(e)) + " at [" + std::to_string(i) + "]";
+    double d = e.get<double>();
+    double max = limit > 0 ? limit : FLT_MAX;
+    if (!std::isfinite(d) || std::fabs(d) > max) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%g", d);
+      return "number out of range at [" + std::to_string(i) + "]: " + buf + " (at most " +
+             (limit > 0 ? "1e7" : "3.4e38") + " either way)";
+    }
     out[i] = static_cast<float>(d);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -44,9 +55,24 @@ void Load::error(const Doc* doc, std::string object, std::string field, std::str
   errors_.push_back({std::move(file), std::move(object), std::move(field), std::move(reason)});
 }
 
+void Load::reportDuplicates(const Doc& doc, const json& j, const std::string& path, const std::string& prefix) {
+  for (auto& k : duplicatesOf(doc.duplicates, j))
+    error(&doc, path, prefix + k, "key written twice in one object (say it once)");
+}
+
+void Load::checkSiblingNames(const Doc& doc, const std::vector<std::unique_ptr<NodeSpec>>& list,
+                             const std::string& parentPath) {
+  std::set<std::string_view> seen;
+  for (auto& c : list)
+    if (!seen.insert(c->name).second)
+      error(&doc, parentPath.empty() ? c->name : parentPath + "/" + c->name, "name",
+            "two objects side by side are called " + qt(c->name) + "; a path could not tell them apart");
+}
+
 void Load::parseSceneObjects(const Doc& doc, std::string_view expectedName) {
   const json& j = doc.root;
   if (!j.is_object()) { error(&doc, "", "", "a scene file must be an object { \"scene\": ..., \"objects\": [...] }"); return; }
+  reportDuplicates(doc, j, "", "");
   for (auto& [k, v] : j.items()) {
     if (k != "scene" && k != "objects") error(&doc, "", qt(k), "unknown key (expected \"scene\" and \"objects\")");
     (void)v;
@@ -64,14 +90,18 @@ void Load::parseSceneObjects(const Doc& doc, std::string_view expectedName) {
     auto n = parseObject((*it)[i], doc, nullptr, nullptr, false, 0, 0, "objects[" + std::to_string(i) + "]", {});
     if (n) roots.push_back(std::move(n));
   }
+  checkSiblingNames(doc, roots, "");
 }
 
 void Load::parseTransform(const json& t, const Doc& doc, const std::string& path, NodeSpec& n) {
   if (!t.is_object()) { error(&doc, path, "transform", std::string("expected an object, got ") + typeName(t)); return; }
+  reportDuplicates(doc, t, path, "transform.");
   for (auto& [k, v] : t.items()) {
     vec3* dst = k == "position" ? &n.position : k == "rotation" ? &n.rotation : k == "scale" ? &n.scale : nullptr;
     if (!dst) { error(&doc, path, "transform." + k, "unknown field (expected position, rotation, scale)"); continue; }
-    if (!readVec3(v, *dst)) error(&doc, path, "transform." + k, std::string("expected [x, y, z] numbers, got ") + typeName(v));
+    // Rotations are angles (any finite value); positions and scales feed world poses.
+    std::string why = readVec3(v, *dst, k == "rotation" ? 0.0f : kMaxCoordinate);
+    if (!why.empty()) error(&doc, path, "transform." + k, why);
   }
 }
 
@@ -84,7 +114,11 @@ bool Load::parseCommon(const std::string& k, const json& v, const Doc& doc, Node
     int layer = -1;
     if (v.is_string()) layer = layerFromName(v.get<std::string>());
     else if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 31) layer = v.get<int>();
-    if (layer < 0) error(&doc, path, "layer", "expected a layer name or 0..31, got " + v.dump());
+    if (layer < 0)
+      error(&doc, path, "layer",
+            "expected a layer name or 0..31, got " +
+                (v.is_string() ? "the unknown layer " + qt(v.get<std::string>())
+                               : v.is_number() ? "the number " + std::to_string(v.get<double>()) : std::string(typeName(v))));
     else n.layer = layer;
   } else if (k == "active") {
     if (!v.is_boolean()) error(&doc, path, "active", std::string("expected a bool, got ") + typeName(v));
@@ -111,6 +145,7 @@ void Load::parseComponents(const json& list, const Doc& doc, NodeSpec& n, NodeSp
     }
     CompSpec cs;
     cs.type = t->get<std::string>();
+    reportDuplicates(doc, c, path, cs.type + ".");
     cs.doc = &doc;
     cs.info = ClassRegistry::instance().find(cs.type);
     if (!cs.info) {
@@ -145,6 +180,7 @@ std::unique_ptr<NodeSpec> Load::parseObject(const json& j, const Doc& doc, NodeS
   std::string parentPath = parent ? parent->path() : std::string();
   if (depth > kMaxDepth) { error(&doc, parentPath, where, "objects nested too deeply"); return nullptr; }
   if (!j.is_object()) { error(&doc, parentPath, where, std::string("expected an object, got ") + typeName(j)); return nullptr; }
+  reportDuplicates(doc, j, parentPath, where + ".");
   if (j.contains("prefab")) {
     auto n = parsePrefabUse(&j, {}, &doc, parent, depth, prefabDepth, where, base, nameOverride);
     // A prefab made from another prefab: its own values are relative to its root too.
@@ -163,6 +199,10 @@ std::unique_ptr<NodeSpec> Load::parseObject(const json& j, const Doc& doc, NodeS
     return nullptr;
   } else {
     n->name = nm->get<std::string>();
+  }
+  if (n->name.find('/') != std::string::npos) {
+    error(&doc, parentPath, where + ".name", "object name " + qt(n->name) + " holds \"/\", which separates the parts of a path");
+    return nullptr;
   }
   if (selfIsBase) base = n.get();
   for (auto& [k, v] : j.items()) {
@@ -187,6 +227,7 @@ void Load::parseChildren(const json& list, const Doc& doc, NodeSpec& n, NodeSpec
     auto c = parseObject(list[i], doc, &n, base, false, depth + 1, prefabDepth, "children[" + std::to_string(i) + "]", {});
     if (c) n.children.push_back(std::move(c));
   }
+  checkSiblingNames(doc, n.children, n.path());
 }
 
 }  // namespace mw::scenefile

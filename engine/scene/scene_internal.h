@@ -16,6 +16,7 @@
 
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
+#include "engine/scene/bounded_json.h"
 #include "engine/scene/scene_loader.h"
 
 namespace mw::scenefile {
@@ -25,7 +26,9 @@ using json = nlohmann::json;
 inline constexpr int kMaxDepth = 64;        // nesting of objects
 inline constexpr int kMaxPrefabDepth = 16;  // prefabs inside prefabs
 inline constexpr std::size_t kMaxErrors = 50;
-inline constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+inline constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
+// Beyond this a position or scale makes a world pose overflow to infinity.
+inline constexpr float kMaxCoordinate = 1e7f;
 
 // ---- text and messages
 
@@ -35,7 +38,7 @@ const char* typeName(const json& v);
 bool readText(const std::filesystem::path& p, std::string& out, std::string& why);
 /// A label such as "scenes/prefabs/vehicles/roller.json" for messages.
 std::string labelFor(const std::filesystem::path& scenesDir, const std::filesystem::path& file);
-/// Parses JSON text, reporting the line and column of a syntax error.
+/// Parses JSON text within the file limits, reporting the line and column of a syntax error.
 bool parseJson(std::string_view text, json& out, std::string& why);
 std::string joinErrors(const std::vector<SceneError>& errors);
 
@@ -44,7 +47,9 @@ std::string joinErrors(const std::vector<SceneError>& errors);
 struct Doc {
   std::string label;
   json root;
+  DuplicateKeys duplicates;
 };
+bool parseJson(std::string_view text, Doc& doc, std::string& why);
 
 struct NodeSpec;
 
@@ -118,6 +123,9 @@ class Load {
   World* sceneWorld_ = nullptr;
 
   // scene_form.cpp
+  void reportDuplicates(const Doc& doc, const json& j, const std::string& path, const std::string& prefix);
+  void checkSiblingNames(const Doc& doc, const std::vector<std::unique_ptr<NodeSpec>>& list,
+                         const std::string& parentPath);
   void parseTransform(const json& t, const Doc& doc, const std::string& path, NodeSpec& n);
   bool parseCommon(const std::string& k, const json& v, const Doc& doc, NodeSpec& n);
   void parseComponents(const json& list, const Doc& doc, NodeSpec& n, NodeSpec* base);
@@ -164,17 +172,20 @@ class JsonFieldReader : public FieldReader {
   bool read(vec4& out) override;
   bool readObject(GameObject*& out) override;
   bool readComponent(Component*& out, std::string_view wanted, const std::function<bool(Component&)>& test) override;
-  bool readRaw(std::string& text) override;
   bool fail(std::string_view reason) override;
   bool isNull() override;
   std::size_t arraySize(bool& ok) override;
   FieldReader& element(std::size_t i) override;
+  Kind kind() override;
+  std::vector<std::string> keys(bool& ok) override;
+  FieldReader& member(std::string_view key) override;
 
  private:
   bool toFloat(const json& v, float& out);
   template <class V>
   bool readVec(V& out, std::size_t n, const char* shape);
   bool expected(std::string_view what);
+  FieldReader& nested(const json& v, std::string field);
 
   Load& load_;
   const json& v_;
@@ -182,7 +193,7 @@ class JsonFieldReader : public FieldReader {
   const NodeSpec& node_;
   std::string field_;
   bool failed_ = false;
-  bool* parentFailed_ = nullptr;
+  JsonFieldReader* parent_ = nullptr;
   std::vector<std::unique_ptr<JsonFieldReader>> elements_;
 };
 

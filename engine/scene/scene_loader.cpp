@@ -35,7 +35,7 @@ namespace {
 bool checkScene(Load& load, Doc& doc, std::string_view text, std::string_view expectedName) {
   load.setUser(doc.label);
   std::string why;
-  if (!parseJson(text, doc.root, why)) {
+  if (!parseJson(text, doc, why)) {
     load.error(&doc, "", "", why);
     return false;
   }
@@ -53,7 +53,7 @@ bool checkScene(Load& load, Doc& doc, std::string_view text, std::string_view ex
 bool SceneLoader::checkText(std::string_view text, std::string_view label, std::string& error) {
   lastErrors_.clear();
   clearPrefabCache();
-  Doc doc{std::string(label), {}};
+  Doc doc{std::string(label), {}, {}};
   Load load(scenesDir_, impl_->prefabCache, lastErrors_);
   bool ok = false;
   try {
@@ -70,7 +70,7 @@ bool SceneLoader::loadText(World& world, std::string_view text, std::string_view
                            std::string_view expectedName) {
   lastErrors_.clear();
   clearPrefabCache();
-  Doc doc{std::string(label), {}};
+  Doc doc{std::string(label), {}, {}};
   bool ok = false;
   try {
     Load check(scenesDir_, impl_->prefabCache, lastErrors_);

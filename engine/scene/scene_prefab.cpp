@@ -23,10 +23,11 @@ const Doc* Load::prefabDoc(std::string_view name, const Doc* user, const std::st
     error(user, object, field, "prefab " + qt(name) + ": " + why + " (" + doc->label + ")");
     return nullptr;
   }
-  if (!parseJson(text, doc->root, why)) { error(doc.get(), "", "", why); return nullptr; }
+  if (!parseJson(text, *doc, why)) { error(doc.get(), "", "", why); return nullptr; }
   const json& r = doc->root;
   bool ok = r.is_object() && r.contains("object") && r["object"].is_object();
   if (!ok) { error(doc.get(), "", "", "a prefab file must be { \"prefab\": \"<name>\", \"object\": { ... } }"); return nullptr; }
+  reportDuplicates(*doc, r, "", "");
   for (auto& [k, v] : r.items()) {
     (void)v;
     if (k != "prefab" && k != "object") error(doc.get(), "", qt(k), "unknown key of a prefab file");
@@ -84,8 +85,10 @@ std::unique_ptr<NodeSpec> Load::parsePrefabUse(const json* use, std::string_view
 void Load::applyOverrides(const json& o, const Doc& doc, NodeSpec& root, NodeSpec* base) {
   const std::string path = root.path();
   if (!o.is_object()) { error(&doc, path, "override", std::string("expected an object, got ") + typeName(o)); return; }
+  reportDuplicates(doc, o, path, "override.");
   for (auto& [key, v] : o.items()) {
     std::string where = "override[" + qt(key) + "]";
+    reportDuplicates(doc, v, path, where + ".");
     std::string objPath = key, type;
     auto colon = key.rfind(':');
     if (colon != std::string::npos) {

@@ -49,24 +49,13 @@ std::string labelFor(const fs::path& scenesDir, const fs::path& file) {
   return (fs::path(top) / rel).generic_string();
 }
 
-// Parses JSON text, reporting the line and column of a syntax error.
 bool parseJson(std::string_view text, json& out, std::string& why) {
-  try {
-    out = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    return true;
-  } catch (const json::parse_error& e) {
-    std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') { ++line; column = 1; }
-      else ++column;
-    }
-    std::string what = e.what();
-    // nlohmann prefixes "[json.exception.parse_error.101] parse error at line L, column C: ".
-    if (auto p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
-    why = "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-    return false;
-  }
+  DuplicateKeys unused;
+  return parseBoundedJson(text, out, unused, why);
+}
+
+bool parseJson(std::string_view text, Doc& doc, std::string& why) {
+  return parseBoundedJson(text, doc.root, doc.duplicates, why);
 }
 
 std::string joinErrors(const std::vector<SceneError>& errors) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
@@ -12,19 +10,15 @@ namespace {
 
 // A button or slider argument as the scene writes it: a number, a bool or a string.
 bool readArg(FieldReader& r, Arg& out) {
-  if (r.isNull()) {
-    out = {};
-    return true;
+  using K = FieldReader::Kind;
+  switch (r.kind()) {
+    case K::Null: out = {}; return true;
+    case K::Integer: { int i = 0; if (!r.read(i)) return false; out = i; return true; }
+    case K::Number: { float f = 0; if (!r.read(f)) return false; out = f; return true; }
+    case K::Bool: { bool b = false; if (!r.read(b)) return false; out = b; return true; }
+    case K::String: { std::string t; if (!r.read(t)) return false; out = std::move(t); return true; }
+    default: return r.fail("expected a number, true/false or a string");
   }
-  std::string raw;
-  if (!r.readRaw(raw)) return false;
-  nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
-  if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_string()) out = j.get<std::string>();
-  else return r.fail("expected a number, true/false or a string");
-  return true;
 }
 
 GameObject* receiver(const Component& c, const Ref<GameObject>& target) {

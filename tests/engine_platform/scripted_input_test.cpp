@@ -57,7 +57,8 @@ TEST_P(ScriptedInputRefused, SaysWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScriptedInputRefused,
-                         ::testing::Values(BadLine{"{\"frame\": 3, \"press\": ", "not a JSON object"},
+                         ::testing::Values(BadLine{"{\"frame\": 3, \"press\": ", "bad JSON at line 1, column 23"},
+                                           BadLine{R"({"frame": 1, "press": "A", "press": "B"})", "\"press\" written twice"},
                                            BadLine{"[1]", "not a JSON object"},
                                            BadLine{R"({"press": "A"})", "\"frame\""},
                                            BadLine{R"({"frame": -1, "press": "A"})", "\"frame\""},
@@ -74,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptedInputRefused,
                                            BadLine{R"({"frame": 1, "key": "Escape"})", "\"state\""},
                                            BadLine{R"({"frame": 1, "tilt": [0, 1]})", "[x, y, z]"},
                                            BadLine{R"({"frame": 1, "tilt": [0, 1e300, 0]})", "[x, y, z]"}));
+
+TEST(ScriptedInputFormat, ADeepValueIsRefusedNotACrash) {
+  for (const char* field : {"key", "press", "at", "frame"}) {
+    std::string line = std::string(R"({"frame": 1, ")") + field + "\": " + std::string(100000, '[') +
+                       std::string(100000, ']') + "}";
+    ScriptedInput s;
+    std::string error;
+    EXPECT_FALSE(parseInputLine(line, s, error));
+    EXPECT_NE(error.find("nested deeper than 16 levels at line 1"), std::string::npos) << field << ": " << error;
+  }
+}
 
 TEST(ScriptedInputFormat, AScriptErrorNamesItsLine) {
   std::vector<ScriptedInput> s{ScriptedInput{}};

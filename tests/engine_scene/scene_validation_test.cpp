@@ -17,6 +17,8 @@ struct BrokenCase {
   std::vector<std::string> parts;  // every one must appear in the message
 };
 
+std::string deep(std::size_t n) { return std::string(n, '[') + std::string(n, ']'); }
+
 std::string oneObject(const std::string& components) {
   return R"({"scene": "t", "objects": [ {"name": "A", "components": [)" + components + R"(]}, {"name": "B"} ]})";
 }
@@ -55,7 +57,31 @@ const std::vector<BrokenCase> kBroken = {
     {"object without name", R"({"objects": [ {"tag": "x"} ]})", {"objects[0].name", "required field left empty"}},
     {"unknown object key", R"({"objects": [ {"name": "A", "colour": 1} ]})", {"object \"A\"", "\"colour\"", "unknown key"}},
     {"bad layer", R"({"objects": [ {"name": "A", "layer": "Nope"} ]})", {"object \"A\"", "layer", "\"Nope\""}},
-    {"layer out of range", R"({"objects": [ {"name": "A", "layer": 32} ]})", {"layer", "0..31"}},
+    {"layer out of range", R"({"objects": [ {"name": "A", "layer": 32} ]})", {"layer", "0..31", "the number 32"}},
+    {"layer as an array", R"({"objects": [ {"name": "A", "layer": [[1]]} ]})", {"layer", "got an array"}},
+    {"position out of range", R"({"objects": [ {"name": "A", "transform": {"position": [0, 1e39, 0]}} ]})",
+     {"object \"A\"", "transform.position", "number out of range at [1]"}},
+    {"position that overflows a pose", R"({"objects": [ {"name": "A", "transform": {"position": [3e38, 0, 0]}} ]})",
+     {"transform.position", "out of range at [0]", "at most 1e7"}},
+    {"a number beyond double", "{\"objects\": [\n {\"name\": \"A\", \"tag\": 1e309} ]}",
+     {"bad JSON at line 2, column", "number overflow"}},
+    {"key written twice", R"({"objects": [ {"name": "A", "tag": "x", "tag": "y"} ]})",
+     {"objects[0].tag", "written twice"}},
+    {"component key written twice", oneObject(R"({"type": "Probe", "count": 1, "count": 2})"),
+     {"object \"A\"", "Probe.count", "written twice"}},
+    {"transform key written twice", R"({"objects": [ {"name": "A", "transform": {"scale": [1, 1, 1], "scale": [2, 2, 2]}} ]})",
+     {"transform.scale", "written twice"}},
+    {"siblings of one name", R"({"objects": [ {"name": "P", "children": [ {"name": "C"}, {"name": "C"} ]} ]})",
+     {"object \"P/C\"", "two objects side by side are called \"C\""}},
+    {"roots of one name", R"({"objects": [ {"name": "A"}, {"name": "A"} ]})", {"object \"A\"", "side by side"}},
+    {"a slash in a name", R"({"objects": [ {"name": "P", "children": [ {"name": "a/b"} ]} ]})",
+     {"object \"P\"", "children[0].name", "holds \"/\""}},
+    {"too many values", "{\"objects\": [], \"x\": [0" + [] {
+       std::string t;
+       for (int i = 0; i < 300000; ++i) t += ",0";
+       return t;
+     }() + "]}",
+     {"more than 200000 values"}},
     {"bad transform", R"({"objects": [ {"name": "A", "transform": {"position": [1, 2]}} ]})",
      {"transform.position", "[x, y, z]"}},
     {"unknown transform key", R"({"objects": [ {"name": "A", "transform": {"skew": [1, 2, 3]}} ]})", {"transform.skew", "unknown field"}},
@@ -103,6 +129,37 @@ const std::vector<BrokenCase> kBroken = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Broken, SceneValidation, ::testing::ValuesIn(kBroken));
+
+// A value nested 100,000 deep, wherever it is written, is refused while it is read.
+const std::vector<BrokenCase> kDeep = {
+    {"in a layer", R"({"objects": [ {"name": "A", "layer": )" + deep(100000) + "} ]}", {}},
+    {"in a transform", R"({"objects": [ {"name": "A", "transform": {"position": )" + deep(100000) + "}} ]}", {}},
+    {"in an int field", oneObject(R"({"type": "Probe", "count": )" + deep(100000) + "}"), {}},
+    {"in a colour field", oneObject(R"({"type": "Probe", "colour": )" + deep(100000) + "}"), {}},
+    {"in an array element", oneObject(R"({"type": "Probe", "numbers": [1, )" + deep(100000) + "]}"), {}},
+    {"in a reference", oneObject(R"({"type": "Probe", "target": )" + deep(100000) + "}"), {}},
+    {"in the children", R"({"objects": [ {"name": "A", "children": )" + deep(100000) + "} ]}", {}},
+    {"in an override", R"({"objects": [ {"prefab": "pad", "override": {"Probe": {"count": )" + deep(100000) + "}}} ]})", {}},
+    {"as nested objects", R"({"objects": [ {"name": "A", "tag": )" + [] {
+       std::string t;
+       for (int i = 0; i < 100000; ++i) t += "{\"a\":";
+       return t + "1" + std::string(100000, '}');
+     }() + "} ]}", {}},
+};
+
+class DeepValues : public SceneValidation {};
+
+TEST_P(DeepValues, AreAnErrorNotACrash) {
+  World w;
+  SceneLoader& loader = installSceneLoader(w, MW_SCENE_FIXTURES);
+  std::string error;
+  EXPECT_FALSE(loader.loadText(w, GetParam().scene, "scenes/t.json", error));
+  EXPECT_NE(error.find("scenes/t.json: values nested deeper than 100 levels at line 1, column"), std::string::npos)
+      << error;
+  EXPECT_FALSE(loader.checkText(GetParam().scene, "scenes/t.json", error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeepValues, ::testing::ValuesIn(kDeep));
 
 TEST(SceneValidationAll, EveryErrorOfAFileIsReported) {
   test::registerTestClasses();
