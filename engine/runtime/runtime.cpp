@@ -7,6 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "engine/audio/audio_system.h"
+#include "engine/render/textures.h"
 #include "engine/runtime/facilities.h"
 #include "engine/scene/scene_loader.h"
 
@@ -20,15 +22,52 @@ fs::path defaultDataDir() {
   return fs::current_path() / "marlowick-data";
 }
 
-fs::path defaultScenesDir() {
+namespace {
+
+fs::path executableDir() {
   std::error_code ec;
-  if (const char* s = std::getenv("MARLOWICK_SCENES"); s && *s) return s;
-  if (const char* s = std::getenv("MARLOWICK_SOURCE_DIR"); s && *s)
-    if (fs::is_directory(fs::path(s) / "scenes", ec)) return fs::path(s) / "scenes";
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+bool holdsGame(const fs::path& dir) {
+  std::error_code ec;
+  return !dir.empty() && fs::is_regular_file(dir / "scenes" / "build_list.json", ec);
+}
+
+}  // namespace
+
+fs::path gameTreeDir() {
+  // Found once: every lookup of the run agrees on one tree.
+  static const fs::path found = [] {
+    std::vector<fs::path> candidates;
+    if (const char* s = std::getenv("MARLOWICK_SOURCE_DIR"); s && *s) candidates.emplace_back(s);
+    if (fs::path exe = executableDir(); !exe.empty()) {
+      candidates.push_back(exe);                                   // a tree unpacked beside the game
+      candidates.push_back(exe.parent_path() / "share" / "marlowick");  // an installed tree
+    }
 #ifdef MW_SOURCE_DIR
-  if (fs::is_directory(fs::path(MW_SOURCE_DIR) / "scenes", ec)) return fs::path(MW_SOURCE_DIR) / "scenes";
+    candidates.emplace_back(MW_SOURCE_DIR);
 #endif
-  return fs::current_path() / "scenes";
+#ifdef MW_INSTALL_PREFIX
+    candidates.push_back(fs::path(MW_INSTALL_PREFIX) / "share" / "marlowick");
+#endif
+    for (auto& c : candidates)
+      if (holdsGame(c)) return c;
+    std::error_code ec;
+    return fs::current_path(ec);
+  }();
+  return found;
+}
+
+fs::path defaultScenesDir() {
+  if (const char* s = std::getenv("MARLOWICK_SCENES"); s && *s) return s;
+  return gameTreeDir() / "scenes";
+}
+
+fs::path defaultAssetsDir() {
+  if (const char* s = std::getenv("MARLOWICK_ASSETS"); s && *s) return s;
+  return gameTreeDir() / "assets";
 }
 
 int platformFromName(std::string_view name) {
@@ -41,6 +80,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   Log::clear();
   Log::setStdout(options_.logToStdout);
   if (options_.scenesDir.empty()) options_.scenesDir = defaultScenesDir();
+  // Textures and sounds come from the same tree as the scenes, wherever the game was started.
+  setAssetRoot(defaultAssetsDir());
+  setSoundFolder(defaultAssetsDir() / "sounds");
   if (!(options_.dt > 0)) options_.dt = 1.0f / 60.0f;
   registerEngineClasses();
   world_ = std::make_unique<World>();

@@ -32,8 +32,14 @@ struct RuntimeOptions {
 
 /// $XDG_DATA_HOME/marlowick, else ~/.local/share/marlowick.
 std::filesystem::path defaultDataDir();
-/// $MARLOWICK_SCENES, else $MARLOWICK_SOURCE_DIR/scenes, else the source tree's scenes/, else ./scenes.
+/// The game's tree (scenes/ and assets/), one lookup for the run: $MARLOWICK_SOURCE_DIR, the
+/// executable's folder, its ../share/marlowick (an install), the source tree it was built
+/// from, the install prefix; else the working folder.
+std::filesystem::path gameTreeDir();
+/// $MARLOWICK_SCENES, else the game tree's scenes/.
 std::filesystem::path defaultScenesDir();
+/// $MARLOWICK_ASSETS, else the game tree's assets/ (textures/, sounds/).
+std::filesystem::path defaultAssetsDir();
 /// "desktop" 7, "android" 11; -1 for anything else.
 int platformFromName(std::string_view name);
 
