@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "bots/Level4Bot.h"
+#include "bots/Level7Bot.h"
 #include "engine/runtime/level_bot.h"
 
 namespace mw {
 
 void registerLevelBots() {
   registerLevelBot("level4", [] { return std::make_unique<Level4Bot>(); });
+  registerLevelBot("level7", [] { return std::make_unique<Level7Bot>(); });
 }
 
 }  // namespace mw

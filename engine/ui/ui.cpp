@@ -112,6 +112,21 @@ void Slider::describe(ClassBuilder<Slider>& c) {
       .customField("value", [](Slider& s, FieldReader& r) { return r.read(s.value_); })
       .field("target", &Slider::target)
       .field("onValueChanged", &Slider::onValueChanged);
+  c.customField("direction", [](Slider& s, FieldReader& r) {
+    std::string d;
+    if (!r.read(d)) return false;
+    static const std::pair<const char*, Slider::Direction> names[] = {
+        {"LeftToRight", Slider::Direction::LeftToRight},
+        {"RightToLeft", Slider::Direction::RightToLeft},
+        {"BottomToTop", Slider::Direction::BottomToTop},
+        {"TopToBottom", Slider::Direction::TopToBottom}};
+    for (auto& [name, value] : names)
+      if (d == name) {
+        s.direction = value;
+        return true;
+      }
+    return r.fail("expected LeftToRight, RightToLeft, BottomToTop or TopToBottom, got \"" + d + "\"");
+  });
 }
 
 void Slider::setValueWithoutNotify(float v) {
@@ -128,6 +143,24 @@ void Slider::setValue(float v) {
 float Slider::normalizedValue() const {
   if (maxValue == minValue) return 0;
   return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+float Slider::valueAt(vec2 p) const {
+  auto* rt = gameObject().getComponent<RectTransform>();
+  if (!rt) return value_;
+  vec4 r = rt->screenRect();  // top-down
+  float y = static_cast<float>(gameObject().world().screenHeight()) - p.y;
+  auto along = [](float at, float start, float length) {
+    return length > 0 ? std::clamp((at - start) / length, 0.0f, 1.0f) : 0.0f;
+  };
+  float t = 0;
+  switch (direction) {
+    case Direction::LeftToRight: t = along(p.x, r.x, r.z); break;
+    case Direction::RightToLeft: t = 1 - along(p.x, r.x, r.z); break;
+    case Direction::TopToBottom: t = along(y, r.y, r.w); break;
+    case Direction::BottomToTop: t = 1 - along(y, r.y, r.w); break;
+  }
+  return minValue + t * (maxValue - minValue);
 }
 
 void registerUiClasses() {
@@ -158,13 +191,8 @@ GameObject* uiElementAt(const World& world, vec2 p) {
 }
 
 namespace {
-// The slider value under the pointer (horizontal sliders, left = min).
 void dragSlider(Slider& s, vec2 at) {
-  auto* rt = s.gameObject().getComponent<RectTransform>();
-  if (!rt) return;
-  vec4 r = rt->screenRect();
-  float t = r.z > 0 ? std::clamp((at.x - r.x) / r.z, 0.0f, 1.0f) : 0;
-  s.setValue(s.minValue + t * (s.maxValue - s.minValue));
+  if (s.gameObject().getComponent<RectTransform>()) s.setValue(s.valueAt(at));
 }
 
 bool usable(const Component* c) { return c && !c->isDestroyed() && c->isActiveAndEnabled(); }
@@ -257,17 +285,30 @@ std::vector<UiDraw> collectUiDraws(const World& world) {
       d.fillAmount = std::clamp(img->fillAmount, 0.0f, 1.0f);
       out.push_back(d);
     }
-    if (auto* s = enabledOn<Slider>(o)) {  // track, fill and knob
-      float h = std::max(4.0f, r.w * 0.3f), y = r.y + (r.w - h) / 2, k = s->normalizedValue();
+    if (auto* s = enabledOn<Slider>(o)) {  // track, fill from the minimum's end, knob
       auto quad = [&](vec4 rect, vec4 colour) {
         UiDraw d;
         d.rect = rect;
         d.color = colour * tint;
         out.push_back(d);
       };
-      quad({r.x, y, r.z, h}, vec4(0.25f, 0.25f, 0.25f, 0.9f));
-      quad({r.x, y, r.z * k, h}, vec4(0.95f, 0.7f, 0.1f, 1));
-      quad({r.x + r.z * k - r.w / 2, r.y, r.w, r.w}, vec4(1, 1, 1, 1));
+      const vec4 track(0.25f, 0.25f, 0.25f, 0.9f), fill(0.95f, 0.7f, 0.1f, 1), knob(1);
+      float k = s->normalizedValue();
+      if (!s->vertical()) {
+        float h = std::max(4.0f, r.w * 0.3f), y = r.y + (r.w - h) / 2;
+        float at = s->direction == Slider::Direction::LeftToRight ? r.z * k : r.z * (1 - k);
+        quad({r.x, y, r.z, h}, track);
+        if (s->direction == Slider::Direction::LeftToRight) quad({r.x, y, at, h}, fill);
+        else quad({r.x + at, y, r.z - at, h}, fill);
+        quad({r.x + at - r.w / 2, r.y, r.w, r.w}, knob);
+      } else {
+        float w = std::max(4.0f, r.z * 0.3f), x = r.x + (r.z - w) / 2;
+        float at = s->direction == Slider::Direction::TopToBottom ? r.w * k : r.w * (1 - k);
+        quad({x, r.y, w, r.w}, track);
+        if (s->direction == Slider::Direction::TopToBottom) quad({x, r.y, w, at}, fill);
+        else quad({x, r.y + at, w, r.w - at}, fill);
+        quad({r.x, r.y + at - r.z / 2, r.z, r.z}, knob);
+      }
     }
     for (Text* t : o->getComponents<Text>()) {
       if (!t->enabled() || t->text.empty()) continue;

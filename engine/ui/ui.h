@@ -86,6 +86,10 @@ class Slider : public Component {
  public:
   static void describe(ClassBuilder<Slider>& c);
   bool wantsFrameCalls() const override { return false; }
+  /// Which end of the track holds the minimum; the last two make a vertical slider.
+  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+  Direction direction = Direction::LeftToRight;
+  bool vertical() const { return direction == Direction::BottomToTop || direction == Direction::TopToBottom; }
   bool interactable = true;
   float minValue = 0;
   float maxValue = 1;
@@ -98,6 +102,8 @@ class Slider : public Component {
   void setValueWithoutNotify(float v);
   /// Where the value sits between min and max, 0..1.
   float normalizedValue() const;
+  /// The value under a pointer at `bottomUpPixel` on this slider's track.
+  float valueAt(vec2 bottomUpPixel) const;
 
  private:
   friend class UiSystem;

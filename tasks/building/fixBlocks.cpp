@@ -56,8 +56,8 @@ void fixBlocks::describe(ClassBuilder<fixBlocks>& c) {
       .field("fixImage", &fixBlocks::fixImage)
       .field("unFixImage", &fixBlocks::unFixImage)
       .field("waitHandler", &fixBlocks::waitHandler)
-      .field("finalPillars", &fixBlocks::finalPillars)
-      .field("dummyPillars", &fixBlocks::dummyPillars)
+      .customField("finalPillars", [](fixBlocks& f, FieldReader& r) { return f.readRow(r, f.finalPillars, f.finalRead_); })
+      .customField("dummyPillars", [](fixBlocks& f, FieldReader& r) { return f.readRow(r, f.dummyPillars, f.dummyRead_); })
       .method("dropWait", &fixBlocks::dropWait)
       .method("toggleUI", &fixBlocks::toggleUI)
       .routine("AnimateAndPlacePillars", &fixBlocks::AnimateAndPlacePillars);
@@ -65,12 +65,16 @@ void fixBlocks::describe(ClassBuilder<fixBlocks>& c) {
 
 // ---------------------------------------------------------------- load and creation
 
-void fixBlocks::awake() {
-  // Each final pose needs a pillar to fill it; the row is placed as far as both lists go.
-  if (dummyPillars.size() < finalPillars.size())
+// Each final pose needs a pillar to fill it. A short row is reported as the scene loads (the
+// hook may sit on a vehicle that appears only later); the row is placed as far as both go.
+bool fixBlocks::readRow(FieldReader& r, std::vector<Ref<GameObject>>& row, bool& read) {
+  if (!detail::readValue(r, row)) return false;
+  read = true;
+  if (finalRead_ && dummyRead_ && dummyPillars.size() < finalPillars.size())
     log("fixBlocks on '" + gameObject().path() + "': dummyPillars has " + std::to_string(dummyPillars.size()) +
         " entries for " + std::to_string(finalPillars.size()) + " finalPillars; only " +
         std::to_string(dummyPillars.size()) + " pillars will be placed");
+  return true;
 }
 
 void fixBlocks::start() {

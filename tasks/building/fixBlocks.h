@@ -44,7 +44,6 @@ class fixBlocks : public Behaviour {
 
   static constexpr std::size_t kCarryLamp = 12;
 
-  void awake() override;
   void start() override;
   void onTriggerEnter(Collider& other) override;
 
@@ -63,8 +62,11 @@ class fixBlocks : public Behaviour {
   void hook(GameObject& pillar);
   void drop(GameObject& cube);
   GameDialogs& dialogs() const;
+  bool readRow(FieldReader& r, std::vector<Ref<GameObject>>& row, bool& read);
 
   bool dropped_ = false;
+  bool finalRead_ = false;
+  bool dummyRead_ = false;
 };
 
 }  // namespace mw

@@ -183,6 +183,36 @@ TEST_F(UiPresses, SliderDragChangesValueAndCallsBinding) {
   EXPECT_FLOAT_EQ(s->normalizedValue(), 0.5f);
 }
 
+// Each direction puts the minimum at its own end; the knob is drawn where a press sets the value.
+TEST_F(UiPresses, SlidersRunInTheirDirection) {
+  GameObject* o = world.createObject("Arm", world.findPath("Canvas"));
+  add<RectTransform>(o)->rect = {100, 40, 40, 400};  // screen x 200..280, y 80..880 top-down
+  auto* s = add<Slider>(o);
+  s->maxValue = 4;
+  struct Case {
+    Slider::Direction direction;
+    vec2 press;  // bottom-up
+    float value;
+  };
+  const float top = 960 - 80, bottom = 960 - 880;
+  for (Case c : {Case{Slider::Direction::TopToBottom, {240, top - 200}, 1},
+                 Case{Slider::Direction::TopToBottom, {240, bottom}, 4},
+                 Case{Slider::Direction::BottomToTop, {240, top - 200}, 3},
+                 Case{Slider::Direction::BottomToTop, {900, bottom - 50}, 0},
+                 Case{Slider::Direction::RightToLeft, {220, top - 400}, 3},
+                 Case{Slider::Direction::LeftToRight, {220, top - 400}, 1}}) {
+    s->direction = c.direction;
+    mouse(InputEvent::Kind::MouseDown, {240, 960 - 480});  // the middle: 2 in every direction
+    EXPECT_FLOAT_EQ(s->value(), 2);
+    mouse(InputEvent::Kind::MouseMove, c.press);
+    mouse(InputEvent::Kind::MouseUp, c.press);
+    EXPECT_FLOAT_EQ(s->value(), c.value) << static_cast<int>(c.direction);
+    vec4 knob = collectUiDraws(world).back().rect;
+    vec2 centre{knob.x + knob.z / 2, 960 - (knob.y + knob.w / 2)};
+    EXPECT_FLOAT_EQ(s->valueAt(centre), c.value) << "the knob sits where the value is";
+  }
+}
+
 TEST_F(UiPresses, CanvasDrawsScaleTheReferenceLayout) {
   Button* b = button("Next", {100, 50, 200, 100}, "Btn_Next");
   b->gameObject().getComponent<Image>()->fillAmount = 0.25f;

@@ -265,6 +265,7 @@ const char* glyph(char c) {
     case 'A': return " ### #   ##   #######   ##   ##   #";
     case 'C': return " ### #   ##    #    #    #   # ### ";
     case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+    case 'E': return "######    #    #### #    #    #####";
     case 'F': return "######    #    #### #    #    #    ";
     case 'I': return " ###   #    #    #    #    #   ### ";
     case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
@@ -272,7 +273,9 @@ const char* glyph(char c) {
     case 'M': return "#   ### ### # ##   ##   ##   ##   #";
     case 'O': return " ### #   ##   ##   ##   ##   # ### ";
     case 'R': return "#### #   ##   ##### # #  #  # #   #";
+    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
     case 'W': return "#   ##   ##   ## # ## # ### ###   #";
+    case 'X': return "#   ##   # # #   #   # # #   ##   #";
     default: return "                                   ";
   }
 }
@@ -349,6 +352,18 @@ Canvas button() {
   Canvas c(256, 96);
   c.fill(roundRect(2, 2, 254, 94, 24), vertical({1, 0.7, 0.25, 1}, {0.85, 0.35, 0.05, 1}, 2, 94));
   c.fill(roundRect(10, 8, 246, 40, 16), {1, 1, 1, 0.2});  // shine
+  return c;
+}
+
+// The crane's fix button: FIX while it drives, DRIVE while it stands fixed.
+Canvas craneButton(bool fixed) {
+  Canvas c(256, 96);
+  Rgba top = fixed ? Rgba{0.35, 0.8, 0.4, 1} : Rgba{1, 0.7, 0.25, 1};
+  Rgba bottom = fixed ? Rgba{0.1, 0.5, 0.18, 1} : Rgba{0.85, 0.35, 0.05, 1};
+  c.fill(roundRect(2, 2, 254, 94, 24), vertical(top, bottom, 2, 94));
+  c.fill(roundRect(10, 8, 246, 40, 16), {1, 1, 1, 0.2});
+  if (fixed) text(c, "DRIVE", 45, 29, 5.5, kWhite);
+  else text(c, "FIX", 77, 27, 6, kDark);
   return c;
 }
 
@@ -446,6 +461,8 @@ int main(int argc, char** argv) {
   texture("right", arrow(true));
   texture("lock", lock());
   texture("button", button());
+  texture("fix", craneButton(false));
+  texture("unfix", craneButton(true));
   texture("panel", panel());
   texture("levelbutton", levelButton());
   texture("ad", ad());
