@@ -162,6 +162,22 @@ namespace {
 
 std::string errnoText(int e) { return std::strerror(e); }
 
+// What a failed write means to a player, with the system's own words after it.
+std::string writeFailure(const fs::path& p, int e) {
+  std::string folder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
+  std::string what;
+  switch (e) {
+    case EACCES:
+    case EPERM: what = "no permission to write in " + folder; break;
+    case EROFS: what = folder + " is on a read-only disk"; break;
+    case ENOSPC: what = "the disk is full"; break;
+    case EDQUOT: what = "the disk quota is used up"; break;
+    case EFBIG: what = "a file-size limit stops the write"; break;
+    default: what = "cannot write " + p.filename().string(); break;
+  }
+  return what + " (" + errnoText(e) + ")";
+}
+
 const char* kindOf(mode_t m) {
   if (S_ISDIR(m)) return "a folder";
   if (S_ISFIFO(m)) return "a FIFO";
@@ -238,7 +254,7 @@ fs::path asideName(const fs::path& f) {
 bool writeDurably(const fs::path& p, std::string_view text, std::string& why) {
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
-    why = "cannot write " + p.filename().string() + ": " + errnoText(errno);
+    why = writeFailure(p, errno);
     return false;
   }
   std::size_t done = 0;
@@ -246,19 +262,19 @@ bool writeDurably(const fs::path& p, std::string_view text, std::string& why) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      why = "cannot write " + p.filename().string() + ": " + errnoText(n < 0 ? errno : ENOSPC);
+      why = writeFailure(p, n < 0 ? errno : ENOSPC);
       ::close(fd);
       return false;
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) {
-    why = "cannot flush " + p.filename().string() + ": " + errnoText(errno);
+    why = writeFailure(p, errno);
     ::close(fd);
     return false;
   }
   if (::close(fd) != 0) {
-    why = "cannot write " + p.filename().string() + ": " + errnoText(errno);
+    why = writeFailure(p, errno);
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/platform/window_ui.h"
@@ -24,6 +25,7 @@ namespace mw {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kNoticeSeconds = 6;  // a notice for the player stays this long, then fades
 const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::optional<Key> keyFor(SDL_Scancode sc) {
@@ -88,6 +90,8 @@ struct GameWindow::Impl {
   std::unique_ptr<GlRenderer> pendingRenderer;
   bool pace = true;
   float fps = 0;
+  std::string notice;  // shown for a while, then it fades
+  float noticeLeft = 0;
   std::shared_ptr<int> contextAlive = std::make_shared<int>(0);
 };
 
@@ -312,6 +316,14 @@ void GameWindow::drawOverlays(World& world, float frameSeconds) {
                 static_cast<float>(winH) / static_cast<float>(std::max(drawableHeight(), 1)));
   drawUi(world, *renderer(), impl_->font, toWindow);
   if (overlay_) drawTimingOverlay(world, impl_->fps, renderer()->stats());
+  if (std::string n = world.settings().takeSaveNotice(); !n.empty()) {
+    impl_->notice = std::move(n);
+    impl_->noticeLeft = kNoticeSeconds;
+  }
+  if (impl_->noticeLeft > 0) {
+    drawNotice(impl_->notice, std::min(1.0f, impl_->noticeLeft));
+    impl_->noticeLeft -= frameSeconds > 0 ? frameSeconds : static_cast<float>(kFrameSeconds);
+  }
   ImGui::Render();
   glViewport(0, 0, drawableWidth(), drawableHeight());
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -84,4 +84,22 @@ void drawTimingOverlay(World& world, float fps, const GlStats& stats) {
   ImGui::PopStyleVar(3);
 }
 
+void drawNotice(const std::string& text, float alpha) {
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  // Below the banner, centred: seen at once, yet clear of the pads and the wheel.
+  ImGui::SetNextWindowPos(ImVec2(screen.x * 0.5f, screen.y * 0.16f), ImGuiCond_Always, ImVec2(0.5f, 0));
+  ImGui::SetNextWindowBgAlpha(0.85f * alpha);
+  ImGui::PushStyleVar(ImGuiStyleVar_Alpha, alpha);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(14, 8));
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.55f, 0.1f, 0.08f, 1));
+  ImGui::Begin("##notice", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::SetWindowFontScale(0.6f);
+  ImGui::TextUnformatted(text.c_str());
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(2);
+}
+
 }  // namespace mw

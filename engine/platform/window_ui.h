@@ -11,5 +11,7 @@ namespace mw {
 void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 toWindow);
 /// FPS, draw calls and the time of each frame stage.
 void drawTimingOverlay(World& world, float fps, const GlStats& stats);
+/// A one-line notice for the player across the top of the screen ("Progress cannot be saved: ...").
+void drawNotice(const std::string& text, float alpha);
 
 }  // namespace mw

@@ -242,7 +242,8 @@ TEST_F(SettingsFolder, AReadOnlyFolderSaysWhyOnceAndKeepsPlaying) {
     s.setInt("LevelOpen", 4);
     for (int i = 0; i < 200; ++i) s.flush();
     if (s.getInt("LevelOpen") != 4) return 3;  // the run goes on with the value
-    if (s.takeSaveNotice() != "Progress cannot be saved: cannot write settings.json.tmp: Permission denied") return 4;
+    if (s.takeSaveNotice() != "Progress cannot be saved: no permission to write in " + dir.string() + " (Permission denied)")
+      return 4;
     if (!s.takeSaveNotice().empty()) return 5;
     if (logLinesWith("cannot save") != 1) return 6;
     return 0;
