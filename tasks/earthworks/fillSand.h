@@ -1,12 +1,38 @@
 #pragma once
-// Sand filling with the loader bucket. The pour's particle hits clear its filled flag, so
-// the flag lives here for them ahead of the task itself.
+// The bucket: curled up inside a heap it takes a load, tipped down after leaving it pours.
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
 
 namespace mw {
 
-class fillSand {
+class fillSand : public Behaviour {
+  MW_CLASS(fillSand)
  public:
+  static void describe(ClassBuilder<fillSand>& c);
+
+  bool canFill = false;
+  bool canDrop = false;
+  /// One load for every bucket, kept across scene loads; the pour's hits clear it too.
   static inline bool isfilled = false;
+  Ref<GameObject> hand{"hand"};
+  Ref<GameObject> stone{"stone"};
+  Ref<GameObject> stoneParticle{"stoneParticle"};
+  Ref<GameObject> sandDes{"sandDes"};
+  float angle = 0;
+
+  /// On the X component of the bucket's local rotation: about -20.7 degrees about X alone.
+  static constexpr double kTilt = -0.18;
+  static bool curledUp(double tilt) { return tilt >= kTilt; }
+  static bool tippedDown(double tilt) { return tilt <= kTilt; }
+  static constexpr int kGuideLevel = 6;
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
+ private:
+  void chooseLoad(std::size_t child);
 };
 
 }  // namespace mw

@@ -1,0 +1,85 @@
+#include "tasks/earthworks/fillSand.h"
+
+#include "engine/core/log.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+
+namespace mw {
+
+namespace {
+bool isHeap(const Collider& c) { return c.gameObject().tag == "sand" || c.gameObject().tag == "con"; }
+
+GameObject& activeNamed(World& w, const char* name) {
+  GameObject* o = w.find(name);
+  if (!o) throw MissingReference(name);
+  return *o;
+}
+}  // namespace
+
+void fillSand::describe(ClassBuilder<fillSand>& c) {
+  c.field("canFill", &fillSand::canFill)
+      .field("canDrop", &fillSand::canDrop)
+      .field("hand", &fillSand::hand)
+      .field("stone", &fillSand::stone)
+      .field("stoneParticle", &fillSand::stoneParticle)
+      .field("sandDes", &fillSand::sandDes)
+      .field("angle", &fillSand::angle);
+}
+
+void fillSand::start() {
+  startTween(*sandDes, scaleTo({4.999116f, 2, 9.216847f}).time(0.5f).easing(Ease::Linear).looping(Loop::PingPong).inLocalSpace());
+  if (world().scenes().activeIndex() == kGuideLevel) {
+    startTween(activeNamed(world(), "conIndicator"),
+               scaleTo({70, 19.3528f, 70}).time(1).easing(Ease::Linear).looping(Loop::PingPong).inLocalSpace());
+    startTween(activeNamed(world(), "arrow"),
+               moveAxisTo(1, 1202.2f).atSpeed(5).easing(Ease::Linear).looping(Loop::PingPong).inLocalSpace());
+  }
+  canFill = false;
+  canDrop = false;
+  isfilled = false;
+}
+
+void fillSand::chooseLoad(std::size_t child) {
+  GameObject& load = gameObject().requireChild(child);
+  GameObject& emitter = load.requireChild(0);
+  stone = &load;
+  stoneParticle = &emitter;
+  canFill = true;
+}
+
+void fillSand::onTriggerEnter(Collider& other) {
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "sand") {
+    log("it's Sand......");
+    chooseLoad(0);
+  } else if (tag == "con") {
+    chooseLoad(1);
+    log("it's Sand......");
+  }
+}
+
+void fillSand::onTriggerExit(Collider& other) {
+  if (!isHeap(other)) return;
+  log("it's Sand......");
+  canFill = false;
+  canDrop = true;
+}
+
+void fillSand::update() {
+  angle = hand->transform().localRotation().x;
+  if (canFill && curledUp(angle)) {
+    stoneParticle->setActive(false);
+    log(" Hurra! Sand is filled......");
+    stone->transform().setLocalScale(vec3(8));
+    isfilled = true;
+  }
+  if (canDrop && tippedDown(angle) && isfilled) {
+    canDrop = false;
+    log(" Hurra! Sand has droped......");
+    stone->transform().setLocalScale(vec3(0));
+    stoneParticle->setActive(true);
+  }
+}
+
+}  // namespace mw

@@ -1,0 +1,71 @@
+#include "tasks/earthworks/wetSand.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/renderers.h"
+#include "levelflow/GameDialogs.h"
+#include "levelflow/TimeController.h"
+
+namespace mw {
+
+void wetSand::describe(ClassBuilder<wetSand>& c) {
+  c.field("concrete", &wetSand::concrete)
+      .field("selectedPatch", &wetSand::selectedPatch)
+      .routine("sandWeter", &wetSand::sandWeter)
+      .routine("levelComplete", &wetSand::levelComplete);
+}
+
+void wetSand::start() { TimeController::Percentage = 0; }
+
+void wetSand::update() {
+  if (TimeController::Percentage >= kDone) {
+    TimeController::Percentage = kDone;
+    startRoutine("levelComplete");
+  }
+}
+
+void wetSand::onParticleCollision(GameObject& other) {
+  if (other.tag != "rod") return;
+  selectedPatch = &other;
+  TimeController::Percentage += kProgressPerPatch;
+  // The collider goes first: a patch whose dry look is missing still counts only once.
+  auto* collider = other.getComponent<MeshCollider>();
+  if (!collider) throw MissingReference(other.name + ":MeshCollider");
+  collider->setEnabled(false);
+  auto* dry = other.requireChild(0).getComponent<MeshRenderer>();
+  if (!dry) throw MissingReference(other.name + "/child 0:MeshRenderer");
+  dry->setEnabled(false);
+  auto* wet = other.getComponent<MeshRenderer>();
+  if (!wet) throw MissingReference(other.name + ":MeshRenderer");
+  wet->setEnabled(true);
+  if (world().scenes().activeIndex() == kConcreteLevel) {
+    Transform& t = concrete->transform();
+    vec3 s = t.localScale();
+    t.setLocalScale({s.x, s.y - kConcreteDrop, s.z});
+  }
+  startRoutine("sandWeter");
+  log("its working....");
+}
+
+Routine wetSand::sandWeter() {
+  co_await wait(0.5f);
+  auto* wet = selectedPatch->getComponent<MeshRenderer>();
+  if (!wet) throw MissingReference("selectedPatch:MeshRenderer");
+  wet->setEnabled(true);
+}
+
+Routine wetSand::levelComplete() {
+  // Frozen before the wait, so the tanker stands still under the dialog.
+  auto* body = gameObject().getComponentInParent<Rigidbody>();
+  if (!body) throw MissingReference("Rigidbody");
+  body->setKinematic(true);
+  co_await wait(1);
+  GameObject* mainCamera = world().findWithTag("MainCamera");
+  if (!mainCamera) throw MissingReference("MainCamera");
+  auto* dialogs = mainCamera->getComponent<GameDialogs>();
+  if (!dialogs) throw MissingReference("MainCamera:GameDialogs");
+  dialogs->Dia_Success();
+}
+
+}  // namespace mw
