@@ -44,6 +44,7 @@ void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
       .field("spread", &ParticleSystem::spread)
       .field("gravity", &ParticleSystem::gravity)
       .field("size", &ParticleSystem::size)
+      .field("shapeSize", &ParticleSystem::shapeSize)
       .field("maxParticles", &ParticleSystem::maxParticles)
       .field("playOnAwake", &ParticleSystem::playOnAwake)
       .field("collides", &ParticleSystem::collides)
@@ -94,7 +95,8 @@ void ParticleSystem::spawn() {
   float phi = random01() * 6.28318530718f;
   vec3 local(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
   Particle p;
-  p.position = transform().position();
+  vec3 offset = shapeSize * vec3(random01() - 0.5f, random01() - 0.5f, random01() - 0.5f);
+  p.position = transform().position() + transform().rotation() * (offset * transform().lossyScale());
   p.velocity = transform().rotation() * local * startSpeed;
   p.color = startColor;
   p.age = 0;

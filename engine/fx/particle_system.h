@@ -22,6 +22,7 @@ class ParticleSystem : public Component {
   float spread = 15;             // cone half-angle, degrees, around the object's forward
   float gravity = 1;             // times the world's gravity
   float size = 0.2f;
+  vec3 shapeSize{0};             // local box the particles start in (0: a point), e.g. a spray bar
   int maxParticles = 500;
   bool playOnAwake = true;
   bool collides = true;

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/fx/particle_system.h"
+
 namespace mw {
 
 void RenderSystem::render(World& world) {
@@ -29,6 +31,20 @@ std::vector<Drawable> collectDrawables(const World& world) {
         d.mesh = m->mesh;
         d.material = m->material;
         d.model = glm::scale(glm::translate(toWorld, m->offset), m->size);
+      } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+        // Each particle is a small unlit cube of its own colour (world space).
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+          Drawable q;
+          q.source = c.get();
+          q.layer = o->layer;
+          q.kind = Drawable::Kind::Mesh;
+          q.mesh = "box";
+          q.material.color = p.color;
+          q.material.lit = false;
+          q.model = glm::scale(glm::translate(glm::mat4(1), p.position), vec3(ps->size));
+          out.push_back(std::move(q));
+        }
+        continue;
       } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
         d.kind = Drawable::Kind::Sprite;
         d.mesh = "quad";

@@ -59,6 +59,22 @@ TEST_F(ParticleTest, ColliderDisabledInTheHandlerTakesNoFurtherHits) {
   EXPECT_EQ(probe->events, (std::vector<std::string>{"particle Near", "particle Far"}));
 }
 
+TEST_F(ParticleTest, ParticlesStartAnywhereInTheEmittersShapeBox) {
+  emitter->spread = 0;
+  emitter->shapeSize = {4, 0, 0};
+  emitterObject->transform().setEulerAngles({0, 90, 0});  // the bar turns with its object: along world Z
+  seconds(0.05f);
+  ASSERT_GT(emitter->liveParticles(), 2u);
+  float lo = 1e9f, hi = -1e9f;
+  for (auto& p : emitter->particles()) {
+    EXPECT_NEAR(p.position.y, 0, 1e-4f);
+    lo = std::min(lo, p.position.z);
+    hi = std::max(hi, p.position.z);
+    EXPECT_LE(std::abs(p.position.z), 2.0f);
+  }
+  EXPECT_GT(hi - lo, 1.0f) << "spread along the bar";
+}
+
 TEST_F(ParticleTest, StartColourCapLifetimeAndStop) {
   emitter->maxParticles = 10;
   emitter->lifetime = 0.5f;

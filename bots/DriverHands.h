@@ -1,0 +1,33 @@
+#pragma once
+// What a bot's hands do in a driving level: hold and lift the pads with the mouse, turn the
+// steering wheel with the arrow keys, and see a point relative to the vehicle.
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace mw {
+
+class Runtime;
+class Transform;
+
+struct Local {
+  float x, z;  // right and ahead of the vehicle, metres
+};
+Local toLocal(const Transform& vehicle, vec3 world);
+
+class DriverHands {
+ public:
+  /// Mouse down or up on an on-screen object (by path); false when it is not on screen.
+  bool mouse(Runtime& rt, bool down, const std::string& path);
+  /// Holds or lets go of the Left or Right arrow key.
+  void key(Runtime& rt, bool right, bool down);
+  /// Turns the wheel of `vehicle` with the keys toward `wantedTotal` degrees, letting go
+  /// early enough that the axis running back to zero lands on it.
+  void steerTo(Runtime& rt, const std::string& vehicle, float wantedTotal);
+  void letGoOfTheKeys(Runtime& rt);
+
+ private:
+  bool held_[2] = {false, false};  // Left, Right
+};
+
+}  // namespace mw
