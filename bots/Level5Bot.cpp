@@ -31,10 +31,18 @@ bool isDry(GameObject& patch) {
 }
 }  // namespace
 
-// Switches the water on once the level has started; true when there is nothing left to do.
+// Presses START on the mission panel, then switches the water on; true once both are done.
 bool Level5Bot::startUp(Runtime& rt) {
+  if (GameObject* panel = rt.find("Mission/MD"); panel && panel->activeInHierarchy()) {
+    if (--waitFrames_ <= 0) {  // a press that did not land is tried again
+      rt.press("Mission/MD/LSB");
+      waitFrames_ = 30;
+    }
+    return false;
+  }
   GameObject* spray = rt.find("Tanker/Spray");
-  if (!spray || spray->activeSelf()) return true;
+  if (!spray || !spray->parent()->activeInHierarchy()) return false;  // the tanker is on its way in
+  if (spray->activeSelf()) return true;
   if (waitFrames_-- > 0) return false;
   rt.press("controllers/Water/btnOn");
   waitFrames_ = 10;
@@ -105,6 +113,7 @@ void Level5Bot::frame(Runtime& rt) {
   if (startTime_ < 0) startTime_ = w.time().time;
   GameObject* tanker = rt.find(kTanker);
   if (!tanker || won_) return;
+  if (!startUp(rt)) return;
   GameObject* camera = w.findWithTag("MainCamera");
   auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
   if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
@@ -112,7 +121,6 @@ void Level5Bot::frame(Runtime& rt) {
     winTime_ = w.time().time - startTime_;
     return;
   }
-  if (!startUp(rt)) return;
   if (pedal_ != Pedal::Gas) {
     pedals(rt);
     return;

@@ -23,12 +23,31 @@ struct Level5 {
     EXPECT_TRUE(rt.loadScene(5)) << rt.lastError();
     rt.step();
   }
+  /// A press on the mission panel's START, and the short load after it.
+  void start() {
+    rt.press("Mission/MD/LSB");
+    rt.stepFrames(10);
+  }
   bool active(const char* path) { return rt.find(path)->activeSelf(); }
   Runtime rt;
 };
 
+TEST(Level5Scene, OpensBehindItsMissionPanel) {
+  Level5 l;
+  l.rt.stepFrames(300);
+  EXPECT_EQ(l.rt.find("Mission/MD/MissionText")->getComponent<TextMesh>()->text,
+            "Water the mud using another \nconstruction vehicle.");
+  for (const char* hidden : {"Tanker", "Pads", "controllers/Water", "controllers/Clock"})
+    EXPECT_FALSE(l.active(hidden)) << hidden;
+  l.start();
+  for (const char* shown : {"Tanker", "Pads", "controllers/Water", "controllers/Clock", "controllers/Views/btnLeft"})
+    EXPECT_TRUE(l.active(shown)) << shown;
+  EXPECT_TRUE(l.rt.find("Main Camera")->getComponent<TimeController>()->enabled());
+}
+
 TEST(Level5Scene, FiftyDryPatchesAndASpraySwitchedByTheWaterButtons) {
   Level5 l;
+  l.start();
   for (int n = 1; n <= 50; ++n) {
     const std::string name = "Patches/patch" + std::to_string(n);
     GameObject* p = l.rt.find(name);
@@ -58,6 +77,7 @@ TEST(Level5Scene, FiftyDryPatchesAndASpraySwitchedByTheWaterButtons) {
 
 TEST(Level5Scene, WithNoInputTheClockRunsOutAndNothingIsStored) {
   Level5 l;
+  l.start();
   l.rt.find("Main Camera")->getComponent<TimeController>()->timeToCompleteLevel = 20;  // the same, sooner
   l.rt.stepFrames(21 * 60);
   EXPECT_TRUE(TimeController::isTimeOver);
