@@ -24,7 +24,8 @@ void fillSand::describe(ClassBuilder<fillSand>& c) {
       .field("stone", &fillSand::stone)
       .field("stoneParticle", &fillSand::stoneParticle)
       .field("sandDes", &fillSand::sandDes)
-      .field("angle", &fillSand::angle);
+      .field("angle", &fillSand::angle)
+      .classState(&fillSand::isfilled, false);
 }
 
 void fillSand::start() {

@@ -34,10 +34,11 @@ std::string fillingScene(bool guides = true) {
 }
 
 struct Filling {
-  explicit Filling(int level = 6, bool guides = true) {
+  explicit Filling(int level = 6, bool guides = true, bool loadLeftByEarlierLevel = false) {
     registerGameClasses();
     Log::clear();
     rt = loadTaskScene(fillingScene(guides), level);
+    fillSand::isfilled = loadLeftByEarlierLevel;
     rt->step();
     a = rt->find("LoaderA/Bucket")->getComponent<fillSand>();
     b = rt->find("LoaderB/Bucket")->getComponent<fillSand>();
@@ -151,8 +152,7 @@ TEST(FillSand, GuidesPulseInTheConcreteLevelAndTheirAbsenceKeepsTheOldFlag) {
     f.rt->stepFrames(60);
     EXPECT_FLOAT_EQ(f.rt->find("conIndicator")->transform().localScale().x, 1);
   }
-  fillSand::isfilled = true;
-  Filling broken(6, false);
+  Filling broken(6, false, true);
   EXPECT_TRUE(fillSand::isfilled) << "the start-up stops at the missing guide";
   EXPECT_TRUE(broken.rt->logContains("conIndicator"));
 }
