@@ -56,7 +56,7 @@ bench: deps
 	done
 
 # Each fuzz target runs FUZZ_SECONDS from its seeds (tests/fuzz/corpus/NAME); findings go
-# to $(FUZZ_BUILD)/findings/.
+# to $(FUZZ_BUILD)/findings/. Inputs up to 256 KB, so deeply nested seeds fit.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARLOWICK_FUZZ=ON $(CMAKE_FLAGS)
@@ -68,7 +68,7 @@ fuzz: deps
 	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
 	  seeds=tests/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- $$work $$seeds || exit 1; \
 	done
 

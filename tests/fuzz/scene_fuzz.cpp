@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/facilities.h"
 #include "engine/scene/scene_loader.h"
 #include "tests/engine_scene/probe.h"
 
@@ -17,6 +18,7 @@ const std::filesystem::path kScenes = std::filesystem::path(__FILE__).parent_pat
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool registered = [] {
     mw::test::registerTestClasses();
+    mw::registerEngineClasses();  // materials, button arguments, clips: the nested fields
     return true;
   }();
   (void)registered;

@@ -9,19 +9,36 @@ namespace mw {
 
 bool* VehicleFollowCamera::restartFlag = nullptr;
 
+namespace {
+// Offsets and damping rates: beyond this the camera's pose runs out of float range.
+constexpr float kMaxOffset = 1e6f;
+
+template <class T>
+auto boundedField(float T::*member) {
+  return [member](T& t, FieldReader& r) {
+    float v = 0;
+    if (!r.read(v)) return false;
+    if (std::fabs(v) > kMaxOffset) return r.fail("number out of range (at most 1e6 either way)");
+    t.*member = v;
+    return true;
+  };
+}
+}  // namespace
+
 void VehicleFollowCamera::describe(ClassBuilder<VehicleFollowCamera>& c) {
   c.field("target", &VehicleFollowCamera::target)
       .field("targetRigidbody", &VehicleFollowCamera::targetRigidbody)
-      .field("distance", &VehicleFollowCamera::distance)
-      .field("height", &VehicleFollowCamera::height)
-      .field("rotationDamping", &VehicleFollowCamera::rotationDamping)
-      .field("heightDamping", &VehicleFollowCamera::heightDamping)
-      .field("lookHeight", &VehicleFollowCamera::lookHeight)
+      .customField("distance", boundedField(&VehicleFollowCamera::distance))
+      .customField("height", boundedField(&VehicleFollowCamera::height))
+      .customField("rotationDamping", boundedField(&VehicleFollowCamera::rotationDamping))
+      .customField("heightDamping", boundedField(&VehicleFollowCamera::heightDamping))
+      .customField("lookHeight", boundedField(&VehicleFollowCamera::lookHeight))
       .method("snap", &VehicleFollowCamera::snap);
 }
 
 void VehicleCameraSettings::describe(ClassBuilder<VehicleCameraSettings>& c) {
-  c.field("distance", &VehicleCameraSettings::distance).field("height", &VehicleCameraSettings::height);
+  c.customField("distance", boundedField(&VehicleCameraSettings::distance))
+      .customField("height", boundedField(&VehicleCameraSettings::height));
 }
 
 // The restarted level's first frames come before the level clears the request, so the
