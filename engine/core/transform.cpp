@@ -19,6 +19,8 @@ Transform* parentOf(const Transform& t) {
 
 void Transform::touched() { version_ = ++gPoseCounter; }
 
+unsigned long long Transform::poseChanges() { return gPoseCounter; }
+
 unsigned long long Transform::version() const {
   unsigned long long v = version_;
   for (Transform* p = parentOf(*this); p; p = parentOf(*p)) v = std::max(v, p->version_);

@@ -53,6 +53,8 @@ class Transform {
 
   /// Bumped on every change of this or a parent's pose (physics syncs on it).
   unsigned long long version() const;
+  /// Rises on every pose change of any transform: unchanged means nothing has moved.
+  static unsigned long long poseChanges();
 
  private:
   friend class GameObject;

@@ -28,6 +28,7 @@ struct ShapeKey {
   int type = -1;
   vec3 a{0}, b{0};
   std::string mesh;
+  vec3 center{0};
   bool trigger = false;
   bool convex = false;
   bool operator==(const ShapeKey&) const = default;
@@ -51,13 +52,14 @@ struct ColliderEntry {
   unsigned long long version = ~0ull;
   unsigned long long epoch = ~0ull;
   bool isController = false;
+  bool inStep = false;  // scratch: in sync before its body's pose is written back
 };
 
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   unsigned long long id = 0;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // only for several shapes, or one off the body's centre
   std::unique_ptr<btEmptyShape> empty;
   std::vector<ColliderEntry*> children;  // compound child i is children[i]
   bool inWorld = false;
@@ -65,7 +67,7 @@ struct BodyEntry {
   unsigned long long version = ~0ull;
   // parameters the Bullet body was made with
   float mass = -1, drag = -1, angularDrag = -1;
-  bool kinematic = false, gravity = true;
+  bool kinematic = false, gravity = true, canSleep = true;
   vec3 com{0};
   VehicleEntry* vehicle = nullptr;
 };
@@ -118,13 +120,23 @@ struct PhysicsWorld::State {
   std::map<unsigned long long, std::unique_ptr<ColliderEntry>> colliders;  // registration order
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;
   std::map<unsigned long long, std::unique_ptr<BodyEntry>> bodies;
+  // The same entries in the same order, for the walks every step makes (a map walk costs more).
+  std::vector<ColliderEntry*> colliderList;
+  std::vector<BodyEntry*> bodyList;
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   std::map<unsigned long long, std::unique_ptr<WheelEntry>> wheels;
   std::unordered_map<const WheelCollider*, WheelEntry*> wheelOf;
   std::map<BodyEntry*, std::unique_ptr<VehicleEntry>> vehicles;
   unsigned long long epoch = 1;  // bumped when bodies come or go
-  std::map<PairKey, ContactInfo> contacts;
-  long long syncedFrame = -1;
+  struct Contact {
+    PairKey key;
+    ContactInfo info;
+    std::size_t found = 0;  // order met this step: the first point of a pair stands for it
+  };
+  std::vector<Contact> contacts;  // sorted by key
+  std::vector<Contact> touching;  // scratch for the next step's contacts
+  unsigned long long syncedPoses = ~0ull;  // Transform::poseChanges() when last in sync
+  int riders = 0;  // standalone colliders (triggers, controllers) that move with a body
   bool dirty = true;
 
   // registration from the components
@@ -168,6 +180,8 @@ struct PhysicsWorld::State {
 
 /// Builds a Bullet shape for a collider at the given world scale.
 ShapeKey shapeKeyOf(const Collider& c, bool forBody);
+/// Whether the collider's own fields still give `key` (scale comes with the pose, checked apart).
+bool sameShapeFields(const Collider& c, const ShapeKey& key, bool isController, bool forBody);
 std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& key, vec3 scale, std::unique_ptr<btTriangleMesh>& tris);
 /// Local offset of a collider's shape centre (center scaled by the object's scale).
 vec3 scaledCenter(const Collider& c, vec3 scale);

@@ -28,6 +28,8 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool interpolate = false;
   vec3 centerOfMass{0};  // local
+  /// False keeps the body awake however still it lies.
+  bool canSleep = true;
 
   bool isKinematic() const { return kinematic_; }
   /// Switching keeps the pose; a kinematic body follows its transform.

@@ -1,6 +1,3 @@
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +6,6 @@
 
 namespace mw {
 namespace {
-constexpr float kLongestRay = 100000.0f;
 constexpr float kTriggerDepth = 0.0f;    // a trigger counts once shapes overlap
 constexpr float kTouchDistance = 0.01f;  // resting contacts flicker around zero
 constexpr float kPoseTolerance = 1e-4f;
@@ -146,6 +142,7 @@ void PhysicsWorld::State::addCollider(Collider& c) {
   e->id = nextId++;
   e->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
   colliderOf[&c] = e.get();
+  colliderList.push_back(e.get());
   colliders[e->id] = std::move(e);
   dirty = true;
 }
@@ -159,6 +156,7 @@ void PhysicsWorld::State::removeCollider(const Collider& c) {
   removeFromWorld(*e);
   if (body) rebuildBody(*body);  // the compound must not keep the shape
   colliderOf.erase(&c);
+  std::erase(colliderList, e);
   colliders.erase(e->id);
   dirty = true;
 }
@@ -169,6 +167,7 @@ void PhysicsWorld::State::addBody(Rigidbody& rb) {
   b->rb = &rb;
   b->id = nextId++;
   bodyOf[&rb] = b.get();
+  bodyList.push_back(b.get());
   bodies[b->id] = std::move(b);
   ++epoch;
   dirty = true;
@@ -190,6 +189,7 @@ void PhysicsWorld::State::removeBody(const Rigidbody& rb) {
   }
   removeFromWorld(*b);
   bodyOf.erase(&rb);
+  std::erase(bodyList, b);
   bodies.erase(b->id);
   ++epoch;
   dirty = true;
@@ -246,23 +246,30 @@ void PhysicsWorld::State::detach(ColliderEntry& e) {
 }
 
 void PhysicsWorld::State::dropContactsOf(unsigned long long id) {
-  std::erase_if(contacts, [id](auto& kv) { return kv.first.a == id || kv.first.b == id; });
+  std::erase_if(contacts, [id](const Contact& c) { return c.key.a == id || c.key.b == id; });
 }
 
 // ---------------------------------------------------------------- sync
 
 void PhysicsWorld::State::sync() {
-  for (auto& [id, e] : colliders) syncCollider(*e);
-  for (auto& [id, b] : bodies) syncBody(*b);
+  riders = 0;
+  for (ColliderEntry* e : colliderList) {
+    syncCollider(*e);
+    if (e->owner && !e->body) ++riders;
+  }
+  for (BodyEntry* b : bodyList) syncBody(*b);
   syncVehicles();
   dirty = false;
-  syncedFrame = world ? world->time().frameCount : 0;
+  syncedPoses = Transform::poseChanges();
 }
 
 void PhysicsWorld::State::syncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   const Transform& t = c.transform();
   unsigned long long v = t.version();
+  // The common case, every step for every collider: nothing about it changed.
+  if (v == e.version && e.epoch == epoch && e.shape && sameShapeFields(c, e.key, e.isController, e.body != nullptr))
+    return;
   BodyEntry* owner = e.owner;
   if (v != e.version || e.epoch != epoch) owner = bodyAbove(c.gameObject());
   bool childOfBody = owner && !c.isTrigger && !e.isController;
@@ -299,6 +306,7 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e) {
     if (!samePose(rel, e.childPose)) {
       e.childPose = rel;
       if (!b.dirty && b.compound && e.childIndex >= 0) b.compound->updateChildTransform(e.childIndex, rel, true);
+      else if (!b.compound) b.dirty = true;  // a lone shape now off the centre needs a compound
     }
   } else {
     if (!e.object) {
@@ -325,7 +333,8 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e) {
 
 void PhysicsWorld::State::syncBody(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
-  if (rb.mass != b.mass || rb.isKinematic() != b.kinematic || rb.centerOfMass != b.com) b.dirty = true;
+  if (rb.mass != b.mass || rb.isKinematic() != b.kinematic || rb.centerOfMass != b.com || rb.canSleep != b.canSleep)
+    b.dirty = true;
   if (b.dirty) {
     rebuildBody(b);
     return;
@@ -370,6 +379,7 @@ void PhysicsWorld::State::rebuildBody(BodyEntry& b) {
   b.drag = rb.drag;
   b.angularDrag = rb.angularDrag;
   b.gravity = rb.useGravity;
+  b.canSleep = rb.canSleep;
 
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
   for (std::size_t i = 0; i < b.children.size(); ++i) {
@@ -383,7 +393,12 @@ void PhysicsWorld::State::rebuildBody(BodyEntry& b) {
     c->childIndex = static_cast<int>(i);
   }
   if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
-  btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : compound.get();
+  // One shape at the body's centre needs no compound around it (the compound's bounds and
+  // child lookups cost every step); its inertia stays the compound's, so motion is the same.
+  bool alone = b.children.size() == 1 && samePose(b.children[0]->childPose, btTransform::getIdentity());
+  btCollisionShape* shape = b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get())
+                            : alone            ? b.children[0]->shape.get()
+                                               : compound.get();
   float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
   btVector3 inertia(0, 0, 0);
   if (mass > 0) {
@@ -400,11 +415,15 @@ void PhysicsWorld::State::rebuildBody(BodyEntry& b) {
     b.body->setMassProps(mass, inertia);
     b.body->updateInertiaTensor();
   }
+  if (alone) {
+    b.children[0]->childPose = btTransform::getIdentity();
+    compound.reset();
+  }
   b.compound = std::move(compound);
   int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
-  if (b.kinematic || b.vehicle) b.body->forceActivationState(DISABLE_DEACTIVATION);
+  if (b.kinematic || b.vehicle || !b.canSleep) b.body->forceActivationState(DISABLE_DEACTIVATION);
   else b.body->forceActivationState(ACTIVE_TAG);
   b.body->setDamping(1 - std::exp(-std::max(0.f, b.drag)), 1 - std::exp(-std::max(0.f, b.angularDrag)));
   int bflags = b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
@@ -433,14 +452,21 @@ void PhysicsWorld::State::rebuildBody(BodyEntry& b) {
 }
 
 void PhysicsWorld::State::writeBack() {
-  for (auto& [id, b] : bodies) {
+  const bool wasInSync = syncedPoses == Transform::poseChanges();
+  for (BodyEntry* b : bodyList) {
     if (!b->inWorld || b->kinematic || !b->body->isActive()) continue;
     btTransform t = b->body->getWorldTransform() * comOffset(b->com).inverse();
     Transform& tr = b->rb->transform();
+    // The body's shapes ride along with it: those in sync stay in sync.
+    for (ColliderEntry* c : b->children) c->inStep = c->version == c->collider->transform().version();
     tr.setPosition(toGlm(t.getOrigin()));
     tr.setRotation(toGlm(t.getRotation()));
     b->version = tr.version();
+    for (ColliderEntry* c : b->children)
+      if (c->inStep) c->version = c->collider->transform().version();
   }
+  // Only the bodies' own shapes moved, and they are in Bullet already: a query needs no sync.
+  if (wasInSync && riders == 0) syncedPoses = Transform::poseChanges();
 }
 
 // ---------------------------------------------------------------- contacts
@@ -486,7 +512,8 @@ bool PhysicsWorld::State::pairAllowed(const btCollisionObject* a, const btCollis
 }
 
 void PhysicsWorld::State::gatherContacts() {
-  std::map<PairKey, ContactInfo> now;
+  std::vector<Contact>& now = touching;
+  now.clear();
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -499,7 +526,7 @@ void PhysicsWorld::State::gatherContacts() {
       if (pt.getDistance() > (trigger ? kTriggerDepth : kTouchDistance)) continue;
       bool swap = ca->id > cb->id;
       PairKey key{swap ? cb->id : ca->id, swap ? ca->id : cb->id};
-      if (now.count(key)) continue;
+      if (!now.empty() && now.back().key == key) continue;  // a manifold's points are one pair
       ContactInfo info;
       info.trigger = trigger;
       info.point = toGlm(pt.getPositionWorldOnB());
@@ -510,20 +537,32 @@ void PhysicsWorld::State::gatherContacts() {
       if (auto* rb = btRigidBody::upcast(m->getBody1())) vb = rb->getVelocityInLocalPoint(pt.getPositionWorldOnB() - rb->getCenterOfMassPosition());
       vec3 rel = toGlm(va - vb);
       info.relativeVelocity = swap ? -rel : rel;
-      now[key] = info;
+      now.push_back({key, info});
     }
   }
+  // The first point found of each pair stands for it.
+  for (std::size_t i = 0; i < now.size(); ++i) now[i].found = i;
+  std::sort(now.begin(), now.end(),
+            [](const Contact& x, const Contact& y) { return x.key < y.key || (x.key == y.key && x.found < y.found); });
+  now.erase(std::unique(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+            now.end());
   struct Event {
     PairKey key;
     ContactInfo info;
     bool enter;
   };
+  // Both lists are sorted: ended pairs first, then new ones, each in key order.
   std::vector<Event> events;
-  for (auto& [k, info] : contacts)
-    if (!now.count(k)) events.push_back({k, info, false});
-  for (auto& [k, info] : now)
-    if (!contacts.count(k)) events.push_back({k, info, true});
-  contacts = std::move(now);
+  auto notIn = [&](const std::vector<Contact>& from, const std::vector<Contact>& in, bool enter) {
+    auto it = in.begin();
+    for (const Contact& c : from) {
+      while (it != in.end() && it->key < c.key) ++it;
+      if (it == in.end() || !(it->key == c.key)) events.push_back({c.key, c.info, enter});
+    }
+  };
+  notIn(contacts, now, false);
+  notIn(now, contacts, true);
+  contacts.swap(now);
   if (!world) return;
 
   auto find = [this](unsigned long long id) -> ColliderEntry* {
@@ -555,78 +594,7 @@ void PhysicsWorld::State::gatherContacts() {
   }
 }
 
-// ---------------------------------------------------------------- ray casts
-
-bool PhysicsWorld::raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
-                           QueryTriggers triggers) {
-  State& s = *state_;
-  long long frame = s.world ? s.world->time().frameCount : 0;
-  if (s.dirty || frame != s.syncedFrame) s.sync();
-  float len = glm::length(direction);
-  if (!(len > 0) || !(maxDistance > 0)) return false;
-  vec3 dir = direction / len;
-  float dist = std::isinf(maxDistance) ? kLongestRay : std::min(maxDistance, kLongestRay);
-  btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
-
-  struct Callback : btCollisionWorld::RayResultCallback {
-    const State* s = nullptr;
-    unsigned mask = 0;
-    bool ignoreTriggers = false;
-    btVector3 from;
-    ColliderEntry* best = nullptr;
-    btVector3 normal;
-
-    bool startsInside(const ColliderEntry& e, const btCollisionObject* o) const {
-      auto* convex = dynamic_cast<const btConvexShape*>(e.shape.get());
-      if (!convex) return false;  // meshes: back faces are filtered instead
-      btTransform pose = o->getWorldTransform();
-      if (e.body) pose = pose * e.childPose;
-      btGjkEpaSolver2::sResults res;
-      return btGjkEpaSolver2::SignedDistance(from, 0, convex, pose, res) < 0;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-      int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      if (r.m_collisionObject->getUserIndex() == static_cast<int>(EntryKind::Collider)) child = -1;
-      ColliderEntry* e = s->colliderAt(r.m_collisionObject, child);
-      if (!e) return m_closestHitFraction;
-      int layer = e->collider->gameObject().layer;
-      if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return m_closestHitFraction;
-      if (ignoreTriggers && e->key.trigger) return m_closestHitFraction;
-      if (startsInside(*e, r.m_collisionObject)) return m_closestHitFraction;
-      m_closestHitFraction = r.m_hitFraction;
-      m_collisionObject = r.m_collisionObject;
-      best = e;
-      normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      return r.m_hitFraction;
-    }
-  } cb;
-  cb.s = &s;
-  cb.mask = layerMask;
-  cb.ignoreTriggers = triggers == QueryTriggers::Ignore;
-  cb.from = from;
-  cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-  s.dynamics->rayTest(from, to, cb);
-  if (!cb.best) return false;
-  hit.collider = cb.best->collider;
-  hit.distance = cb.m_closestHitFraction * dist;
-  hit.point = origin + dir * hit.distance;
-  vec3 nrm = toGlm(cb.normal);
-  float nl = glm::length(nrm);
-  nrm = nl > 0 ? nrm / nl : -dir;
-  if (glm::dot(nrm, dir) > 0) nrm = -nrm;
-  hit.normal = nrm;
-  return true;
-}
-
 namespace Physics {
-bool raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
-             QueryTriggers triggers) {
-  if (!World::hasCurrent()) return false;
-  auto* pw = World::current().system<PhysicsWorld>();
-  return pw && pw->raycast(origin, direction, hit, maxDistance, layerMask, triggers);
-}
 vec3 gravity() {
   if (World::hasCurrent())
     if (auto* pw = World::current().system<PhysicsWorld>()) return pw->gravity();

@@ -83,5 +83,66 @@ TEST_F(RaycastTest, ShapesAndMovedColliders) {
   EXPECT_EQ(hit.gameObject()->name, "Ball");
 }
 
+// Rays read the world without waiting for a step: what moved is found where it is now, and
+// what changed its fields is found as it is after the next step.
+TEST_F(RaycastTest, MovedAndResizedCollidersBetweenSteps) {
+  steps(1);
+  RaycastHit hit;
+  GameObject* near = world.find("Near");
+  near->transform().setPosition({0, 0, 3});  // no step in between
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  near->getComponent<BoxCollider>()->size = vec3(3);
+  steps(1);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+  near->getComponent<BoxCollider>()->center = {0, 0, 1};
+  steps(1);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+// A body's one shape at its centre, off its centre, or beside a second shape: each is hit
+// where the object puts it, with the normal of the face hit, and not from inside.
+TEST_F(RaycastTest, BodiesWithOneOrSeveralShapes) {
+  GameObject* a = box("Crate", vec3(0, 0, -5));
+  body(a)->useGravity = false;
+  GameObject* b = make("Rod", vec3(5, 0, 0));
+  b->addComponent<SphereCollider>()->radius = 0.5f;
+  body(b)->useGravity = false;
+  box("RodEnd", vec3(0, 0, 2), vec3(1), b);
+  steps(2);
+  RaycastHit hit;
+  struct Case {
+    vec3 from, dir;
+    const char* object;
+    float distance;
+    vec3 normal;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, -1}, "Crate", 4.5f, {0, 0, 1}},
+      {{0, 0, 0}, {1, 0, 0}, "Rod", 4.5f, {-1, 0, 0}},
+      {{0, 0, 2}, {1, 0, 0}, "RodEnd", 4.5f, {-1, 0, 0}},
+      {{0, 0, -5}, {0, 0, -1}, nullptr, 0, {0, 0, 0}},  // from inside the crate
+      {{5, 0, 0}, {0, 1, 0}, nullptr, 0, {0, 0, 0}},    // from inside the rod's ball
+  };
+  for (const Case& c : cases) {
+    bool got = Physics::raycast(c.from, c.dir, hit, 20);
+    if (!c.object) {
+      EXPECT_FALSE(got) << "from " << c.from.x << "," << c.from.z;
+      continue;
+    }
+    ASSERT_TRUE(got) << c.object;
+    EXPECT_EQ(hit.gameObject()->name, c.object);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.object;
+    EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f) << c.object;
+  }
+  // The crate's box moved off the body's centre: the body takes it along there.
+  a->getComponent<BoxCollider>()->center = {0, 0, -2};
+  steps(1);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, -1}, hit, 20));
+  EXPECT_EQ(hit.gameObject()->name, "Crate");
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace mw::test
