@@ -60,6 +60,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onControllerColliderHit(ControllerColliderHit&) {}
 
   /// True for game behaviours (frame calls are only made to these and to engine parts that ask).
+  /// Fixed for a class: the frame passes list only the components that want them.
   virtual bool wantsFrameCalls() const { return true; }
 
   // Timed routines owned by this component.

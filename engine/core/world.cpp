@@ -180,6 +180,7 @@ void World::endLoad() {
 void World::deferUntilLoaded(GameObject& o) { loadedWhileLoading_.push_back(o.weak_from_this()); }
 
 void World::callAwakeAndEnable(GameObject& o) {
+  startsDue_ = true;
   auto components = o.components_;
   for (auto& c : components) {
     if (c->destroyed_) continue;
@@ -212,6 +213,7 @@ void World::objectDeactivated(GameObject& o) {
 
 void World::componentAttached(Component& c) {
   callOrderDirty_ = true;
+  startsDue_ = true;
   if (!c.object_->activeInHierarchy()) return;
   if (loading()) { deferUntilLoaded(*c.object_); return; }
   if (!c.awoken_) {
@@ -225,6 +227,7 @@ void World::componentAttached(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c, bool on) {
+  if (on) startsDue_ = true;
   if (!c.object_->activeInHierarchy()) return;
   if (loading() && on) { deferUntilLoaded(*c.object_); return; }
   if (!c.awoken_) return;
@@ -247,9 +250,11 @@ void World::reportError(const Component& c, std::string_view method, const std::
 const std::vector<Component*>& World::callOrder() {
   if (callOrderDirty_) {
     callOrderDirty_ = false;
+    startsDue_ = true;
     callOrder_.clear();
     for (auto& o : objects_)
-      for (auto& c : o->components_) callOrder_.push_back(c.get());
+      for (auto& c : o->components_)
+        if (c->wantsFrameCalls()) callOrder_.push_back(c.get());
   }
   return callOrder_;
 }
@@ -262,23 +267,30 @@ void World::forEachFrameComponent(std::string_view method, F&& fn) {
   const unsigned long long unloads = unloads_;
   for (std::size_t i = 0, n = order.size(); i < n && unloads == unloads_; ++i) {
     Component* c = order[i];
-    if (c->destroyed_ || !c->enabled_ || !c->started_ || !c->wantsFrameCalls()) continue;
+    if (c->destroyed_ || !c->enabled_ || !c->started_) continue;
     if (c->object_->destroyed_ || !c->object_->activeInHierarchy()) continue;
     guarded(*c, method, [&] { fn(*c); });
   }
 }
 
 std::size_t World::runStarts() {
+  // Only components come, enabled or activated since the last look can be due a creation call.
+  callOrder();
+  if (!startsDue_) return 0;
+  startsDue_ = false;
   std::size_t made = 0;
-  const std::vector<Component*>& order = callOrder();
   const unsigned long long unloads = unloads_;
-  for (std::size_t i = 0, n = order.size(); i < n && unloads == unloads_; ++i) {
-    Component* c = order[i];
-    if (c->started_ || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
-    if (c->object_->destroyed_ || !c->object_->activeInHierarchy()) continue;
-    c->started_ = true;
-    ++made;
-    guarded(*c, "start", [&] { c->start(); });
+  // Engine parts without frame calls get their creation call too, so walk every component.
+  for (std::size_t oi = 0; oi < objects_.size() && unloads == unloads_; ++oi) {
+    GameObject* o = objects_[oi].get();
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    for (std::size_t ci = 0; ci < o->components_.size() && unloads == unloads_; ++ci) {
+      Component* c = o->components_[ci].get();
+      if (c->started_ || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
+      c->started_ = true;
+      ++made;
+      guarded(*c, "start", [&] { c->start(); });
+    }
   }
   return made;
 }

@@ -161,10 +161,11 @@ class World {
   double fixedAccumulator_ = 0;
   std::chrono::steady_clock::time_point realStart_;
   std::vector<std::shared_ptr<GameObject>> objects_;
-  // Every component in call order (objects in creation order, components in their order);
-  // rebuilt when components come or go, so a frame pass does not walk the objects.
+  // Every component with frame calls in call order (objects in creation order, components in
+  // their order); rebuilt when components come or go, so a frame pass does not walk the objects.
   std::vector<Component*> callOrder_;
   bool callOrderDirty_ = true;
+  bool startsDue_ = true;  // something may be due its creation call
   unsigned long long unloads_ = 0;  // a pass stops if the scene is unloaded under it
   bool destroyedThisFrame_ = false;
   const std::vector<Component*>& callOrder();
