@@ -51,9 +51,7 @@ asan: deps
 bench: deps
 	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(RELEASE_BUILD)/bench/*; do \
-	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b" || exit 1; fi; \
-	done
+	$(RELEASE_BUILD)/bench/marlowick_bench
 
 # Each fuzz target runs FUZZ_SECONDS from its seeds (tests/fuzz/corpus/NAME); findings go
 # to $(FUZZ_BUILD)/findings/. Inputs up to 256 KB, so deeply nested seeds fit.

@@ -1,0 +1,184 @@
+// `make bench`: every workload beside its floor, in one table with the goal and whether it
+// holds. Figures are CPU time of this (pinned) thread, min / median / max of three rounds;
+// pairs run turn about. An argument runs only the rows whose name contains it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/table/core_load.h"
+#include "bench/table/level_load.h"
+#include "bench/table/measure.h"
+#include "bench/table/physics_load.h"
+#include "engine/core/log.h"
+
+namespace bench {
+namespace {
+
+struct Row {
+  std::string name, unit;
+  Spread ours, floor;
+  bool hasFloor = false;
+  std::string goal;
+  double measured = 0;  // what the goal is judged on
+  bool holds = true;
+  bool judged = false;
+};
+
+std::string cell(const Spread& s, const char* fmt) {
+  char a[32], b[32], c[32];
+  std::snprintf(a, sizeof a, fmt, s.min);
+  std::snprintf(b, sizeof b, fmt, s.median);
+  std::snprintf(c, sizeof c, fmt, s.max);
+  return std::string(a) + " / " + b + " / " + c;
+}
+
+const char* formatFor(const Spread& s) {
+  if (s.max >= 1000) return "%.0f";
+  if (s.max >= 10) return "%.1f";
+  if (s.max >= 0.1) return "%.3f";
+  return "%.4f";
+}
+
+void print(const std::vector<Row>& rows, int cpu) {
+  std::printf("\nMarlowick benchmarks: CPU time of one thread pinned to processor %d; min / median / max of 3 rounds;\n"
+              "a pair's rounds alternate (ours, floor, ours, ...) and its ratio is the median of the pairs' ratios.\n\n",
+              cpu);
+  std::printf("%-44s %-10s %-30s %-30s %-16s %-8s\n", "measure", "unit", "ours", "floor", "goal", "holds");
+  std::printf("%s\n", std::string(144, '-').c_str());
+  bool all = true;
+  for (const Row& r : rows) {
+    std::string floor = r.hasFloor ? cell(r.floor, formatFor(r.floor)) : "-";
+    char judged[48];
+    std::snprintf(judged, sizeof judged, "%.3f", r.measured);
+    std::string goal = r.goal.empty() ? "-" : r.goal;
+    std::string holds = !r.judged ? "" : r.holds ? std::string("yes (") + judged + ")" : std::string("NO (") + judged + ")";
+    std::printf("%-44s %-10s %-30s %-30s %-16s %s\n", r.name.c_str(), r.unit.c_str(), cell(r.ours, formatFor(r.ours)).c_str(),
+                floor.c_str(), goal.c_str(), holds.c_str());
+    if (r.judged && !r.holds) all = false;
+  }
+  std::printf("\n%s\n", all ? "Every goal holds." : "Some goals do not hold (NO above).");
+}
+
+bool wanted(const std::string& name, const std::string& filter) {
+  return filter.empty() || name.find(filter) != std::string::npos;
+}
+
+Row pairRow(std::string name, std::string unit, const PairResult& p, std::string goal, bool atMost, double bound) {
+  Row r;
+  r.name = std::move(name);
+  r.unit = std::move(unit);
+  r.ours = p.ours;
+  r.floor = p.floor;
+  r.hasFloor = true;
+  r.goal = std::move(goal);
+  r.measured = p.ratio.median;
+  r.judged = true;
+  r.holds = atMost ? r.measured <= bound : r.measured >= bound;
+  return r;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  using namespace bench;
+  std::string filter = argc > 1 ? argv[1] : "";
+  int cpu = pinToCurrentProcessor();
+  mw::Log::setStdout(false);
+  std::vector<Row> rows;
+
+  if (wanted("engine core 1k", filter)) {
+    CoreLoad load;
+    auto p = measurePair([&] { return engineCoreFrameMs(load); }, [&] { return plainArrayFrameMs(load); });
+    rows.push_back(pairRow("engine core 1k each (frame)", "ms", p, "ratio <= 2.00", true, 2.0));
+  }
+
+  for (bool rays : {false, true}) {
+    std::string name = rays ? "physics step, 1,000 rays" : "physics step, no rays";
+    if (!wanted(name, filter) && !(rays && wanted("rays in the physics world", filter))) continue;
+    PhysicsLoad load;
+    load.rays = rays;
+    std::vector<double> ourRays, plainRays, rayRatio;
+    auto p = measurePair(
+        [&] {
+          PhysicsFigures f = layerPhysics(load);
+          ourRays.push_back(f.raysPerSec);
+          return f.stepMs;
+        },
+        [&] {
+          PhysicsFigures f = plainBulletPhysics(load);
+          plainRays.push_back(f.raysPerSec);
+          rayRatio.push_back(plainRays.back() > 0 ? ourRays.back() / plainRays.back() : 0);
+          return f.stepMs;
+        });
+    rows.push_back(pairRow(name + " vs plain Bullet", "ms", p, "ratio <= 1.10", true, 1.10));
+    if (rays) {
+      PairResult r{spreadOf(ourRays), spreadOf(plainRays), spreadOf(rayRatio)};
+      for (Spread* s : {&r.ours, &r.floor}) s->min /= 1000, s->median /= 1000, s->max /= 1000;
+      rows.push_back(pairRow("rays in the physics world vs plain Bullet", "k rays/s", r, "ratio >= 1.00", false, 1.0));
+    }
+  }
+
+  for (int colliders : {1000, 10000}) {
+    std::string name = "rays against " + std::to_string(colliders / 1000) + "k colliders vs plain Bullet";
+    if (!wanted(name, filter)) continue;
+    auto p = measurePair([&] { return layerRaysPerSec(colliders) / 1000; },
+                         [&] { return plainBulletRaysPerSec(colliders) / 1000; });
+    rows.push_back(pairRow(name, "k rays/s", p, "ratio >= 1.00", false, 1.0));
+  }
+
+  if (wanted("engine core scaling", filter)) {
+    double perObjectAt10k = 0;
+    for (int objects : {10000, 100000, 300000}) {
+      CoreLoad load;
+      load.behaviours = load.routines = load.tweens = objects / 3;
+      load.frames = std::max(30, 3000 * 3000 / objects);
+      load.warmupFrames = std::min(60, load.frames);
+      const double toNs = 1e6 / load.objects();
+      auto p = measurePair([&] { return engineCoreFrameMs(load) * toNs; }, [&] { return plainArrayFrameMs(load) * toNs; });
+      Row r;
+      r.name = "engine core scaling, " + std::to_string(objects / 1000) + "k objects";
+      r.unit = "ns/object";
+      r.ours = p.ours;
+      r.floor = p.floor;
+      r.hasFloor = true;
+      if (objects == 10000) perObjectAt10k = p.ours.median;
+      if (objects == 300000 && perObjectAt10k > 0) {
+        r.goal = "<= 1.50 x 10k";
+        r.measured = p.ours.median / perObjectAt10k;
+        r.judged = true;
+        r.holds = r.measured <= 1.5;
+      }
+      rows.push_back(r);
+    }
+  }
+
+  for (int index = 3; index <= 17; ++index) {
+    std::string name = "level " + std::to_string(index);
+    bool isFour = index == 4;
+    if (!wanted(name + (isFour ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
+    std::vector<double> ms;
+    LevelFigures last;
+    for (int round = 0; round < 3; ++round) {
+      last = levelFrames(index, isFour ? 6000 : 600);
+      if (!last.loaded) break;
+      ms.push_back(last.frameMs);
+    }
+    if (!last.loaded) continue;  // not landed yet
+    Row r;
+    r.name = name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames";
+    r.unit = "ms/frame";
+    r.ours = spreadOf(ms);
+    double bound = isFour ? 0.04 : 0.25;
+    char goal[32];
+    std::snprintf(goal, sizeof goal, "<= %.2f ms", bound);
+    r.goal = goal;
+    r.measured = r.ours.median;
+    r.judged = true;
+    r.holds = r.measured <= bound;
+    rows.push_back(r);
+  }
+
+  print(rows, cpu);
+  return 0;
+}
