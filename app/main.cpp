@@ -34,6 +34,8 @@ struct Options {
   bool bot = false;
   bool checkScenes = false;
   bool fullscreen = false;
+  bool frameTimes = false;
+  bool unpaced = false;
   std::string scene = "0";
   int frames = -1;
   float dt = 1.0f / 60.0f;
@@ -173,7 +175,11 @@ int runWindow(const Options& o) {
   if (!o.screenshot.empty()) {
     w.screenshot = o.screenshot;
     w.screenshotFrame = o.frames > 0 ? o.frames : 1;
+  } else if (o.frames > 0) {
+    w.maxFrames = o.frames;
   }
+  w.reportFrameTimes = o.frameTimes;
+  w.pace = !o.unpaced;
   int rc = mw::runWindowed(rt, w);
   return rc == 0 ? kOk : kWindowFailed;
 #else
@@ -218,6 +224,8 @@ int main(int argc, char** argv) {
   app.add_flag("--check-scenes", o.checkScenes, "Load every scene of the build list and report each");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of frame --frames to this file, then quit");
   app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+  app.add_flag("--frame-times", o.frameTimes, "In the window: at the end, print the median frame time without the pacing");
+  app.add_flag("--unpaced", o.unpaced, "In the window: draw frames as fast as they come (no 60 fps cap)");
   app.add_option("--size", o.size, "Window size WxH (default 1280x720)");
   try {
     app.parse(argc, argv);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <thread>
@@ -56,6 +57,32 @@ int mouseButton(Uint8 b) {
     default: return 0;
   }
 }
+
+// Frame times of a windowed run without the pacing: what the machine can do.
+struct FrameReport {
+  static constexpr std::size_t kSettle = 30;  // the first frames load textures and warm caches
+  std::vector<float> busy, wait;
+  std::size_t seen = 0;
+  void add(float busyMs, float waitMs) {
+    if (++seen <= kSettle) return;
+    busy.push_back(busyMs);
+    wait.push_back(waitMs);
+  }
+  void log() const {
+    if (busy.empty()) return;
+    auto median = [](std::vector<float> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    float b = median(busy), w = median(wait);
+    char line[160];
+    std::snprintf(line, sizeof line, "frames: %zu after %zu, median %.2f ms a frame (%.1f fps) of which %.2f ms GL wait",
+                  busy.size(), kSettle, static_cast<double>(b), b > 0 ? 1000.0 / static_cast<double>(b) : 0.0,
+                  static_cast<double>(w));
+    mw::log(line);
+    std::printf("%s\n", line);
+  }
+};
 
 }  // namespace
 
@@ -315,7 +342,7 @@ void GameWindow::drawOverlays(World& world, float frameSeconds) {
   vec2 toWindow(static_cast<float>(winW) / static_cast<float>(std::max(drawableWidth(), 1)),
                 static_cast<float>(winH) / static_cast<float>(std::max(drawableHeight(), 1)));
   drawUi(world, *renderer(), impl_->font, toWindow);
-  if (overlay_) drawTimingOverlay(world, impl_->fps, renderer()->stats());
+  if (overlay_) drawTimingOverlay(world, impl_->fps, renderer()->stats(), times_);
   if (std::string n = world.settings().takeSaveNotice(); !n.empty()) {
     impl_->notice = std::move(n);
     impl_->noticeLeft = kNoticeSeconds;
@@ -341,7 +368,13 @@ Pixels GameWindow::readPixels() const {
 }
 
 void GameWindow::present() {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
+  // Finished, not queued: the frame counts once the renderer has drawn it.
+  glFinish();
   SDL_GL_SwapWindow(impl_->window);
+  auto shown = Clock::now();
+  times_.rendererWait = std::chrono::duration<float, std::milli>(shown - start).count();
   if (impl_->pace && !vsync_) {
     auto next = impl_->lastPresent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(kFrameSeconds));
@@ -352,6 +385,7 @@ void GameWindow::present() {
   } else {
     impl_->lastPresent = std::chrono::steady_clock::now();
   }
+  times_.idle = std::chrono::duration<float, std::milli>(Clock::now() - shown).count();
 }
 
 int runWindowed(Runtime& runtime, const WindowOptions& options) {
@@ -369,25 +403,40 @@ int runWindowed(Runtime& runtime, const WindowOptions& options) {
     ~Detach() { installRenderer(world).setBackend(nullptr); }
   } detach{world};
   const bool screenshot = !options.screenshot.empty();
-  auto last = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<float, std::milli>(b - a).count(); };
+  auto last = Clock::now();
   float frameSeconds = 0;
+  FrameReport report;
+  WindowFrameTimes& times = window.frameTimes();
   for (long long frame = 1;; ++frame) {
+    auto start = Clock::now();
     window.pollEvents(world);
+    auto polled = Clock::now();
+    times.events = ms(start, polled);
     // A screenshot run keeps the fixed delta time so its picture is the same every time.
     if (!screenshot) runtime.setDt(std::clamp(frameSeconds, 0.001f, 0.1f));
     runtime.step();
+    auto stepped = Clock::now();
     window.drawOverlays(world, frameSeconds);
+    times.ui = ms(stepped, Clock::now());
     if (screenshot && frame >= options.screenshotFrame) {
       bool saved = window.readPixels().savePng(options.screenshot);
       log(saved ? "screenshot " + options.screenshot.string() : "cannot write screenshot " + options.screenshot.string());
       return saved ? 0 : 1;
     }
     window.present();
-    auto now = std::chrono::steady_clock::now();
+    auto now = Clock::now();
     frameSeconds = std::chrono::duration<float>(now - last).count();
+    times.frame = ms(last, now);
     last = now;
-    if (Input* in = world.system<Input>(); in && in->quitRequested()) return 0;
-    if (options.maxFrames > 0 && frame >= options.maxFrames) return 0;
+    if (options.reportFrameTimes) report.add(ms(start, now) - times.idle, times.rendererWait);
+    bool done = (options.maxFrames > 0 && frame >= options.maxFrames);
+    if (Input* in = world.system<Input>(); in && in->quitRequested()) done = true;
+    if (done) {
+      if (options.reportFrameTimes) report.log();
+      return 0;
+    }
   }
 }
 

@@ -14,6 +14,16 @@ namespace mw {
 class Runtime;
 class GlRenderer;
 
+/// The window's own parts of a frame, beside the world's stages; with them they add up to
+/// the frame. Milliseconds of the last finished frame.
+struct WindowFrameTimes {
+  float events = 0;         // SDL events to the input system
+  float ui = 0;             // canvas, GUI pass and overlay, built and handed to GL
+  float rendererWait = 0;   // until the renderer has finished the frame and it is shown
+  float idle = 0;           // pacing to 60 fps
+  float frame = 0;          // the whole frame, start to start
+};
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
@@ -25,6 +35,8 @@ struct WindowOptions {
   int maxFrames = 0;
   /// Hold 60 frames per second (vsync, or our own pacing where vsync is not available).
   bool pace = true;
+  /// At the end, log how long frames took (without the pacing), so a run can be measured.
+  bool reportFrameTimes = false;
   /// SDL video driver to use ("x11", "offscreen"); empty: SDL's choice.
   std::string videoDriver;
   bool hidden = false;
@@ -66,6 +78,7 @@ class GameWindow {
   int drawableWidth() const;
   int drawableHeight() const;
   bool overlayShown() const { return overlay_; }
+  WindowFrameTimes& frameTimes() { return times_; }
   GlRenderer* renderer() const { return renderer_; }
 
  private:
@@ -77,6 +90,7 @@ class GameWindow {
   bool vsync_ = false;
   std::string error_;
   GlRenderer* renderer_ = nullptr;
+  WindowFrameTimes times_;
 };
 
 /// Runs the game in a window until it quits (or the screenshot frame); returns the exit code.

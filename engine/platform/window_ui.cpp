@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/platform/window.h"
 #include "engine/ui/ui.h"
 
 namespace mw {
@@ -54,7 +56,7 @@ void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 k) {
   }
 }
 
-void drawTimingOverlay(World& world, float fps, const GlStats& stats) {
+void drawTimingOverlay(World& world, float fps, const GlStats& stats, const WindowFrameTimes& window) {
   // Left edge, half-way down: between the progress card above and the steering wheel below,
   // the one place the HUD leaves free and the road ahead stays in view.
   ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y * 0.5f), ImGuiCond_Always, ImVec2(0, 0.5f));
@@ -66,16 +68,26 @@ void drawTimingOverlay(World& world, float fps, const GlStats& stats) {
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
   ImGui::SetWindowFontScale(0.5f);
-  ImGui::Text("%.1f fps   %d draw calls, %d instances", static_cast<double>(fps), stats.drawCalls, stats.instances);
+  ImGui::Text("%.1f fps   %.2f ms a frame   %d draw calls, %d instances", static_cast<double>(fps),
+              static_cast<double>(window.frame), stats.drawCalls, stats.instances);
+  // The world's stages, then the window's: together they make up the frame.
+  struct Row {
+    const char* name;
+    float ms;
+  };
+  std::vector<Row> rows{{"Events", window.events}};
+  for (int s = 0; s < static_cast<int>(Stage::Count); ++s)
+    rows.push_back({stageName(static_cast<Stage>(s)), world.stageMilliseconds(static_cast<Stage>(s))});
+  rows.push_back({"Window UI", window.ui});
+  rows.push_back({"GL wait", window.rendererWait});
+  rows.push_back({"Idle", window.idle});
   // Two stages a row keeps the box short enough for that gap.
-  constexpr int kStages = static_cast<int>(Stage::Count);
-  constexpr int kRows = (kStages + 1) / 2;
+  const std::size_t perColumn = (rows.size() + 1) / 2;
   if (ImGui::BeginTable("##stages", 2)) {
-    for (int row = 0; row < kRows; ++row) {
-      for (int s = row; s < kStages; s += kRows) {
+    for (std::size_t row = 0; row < perColumn; ++row) {
+      for (std::size_t i = row; i < rows.size(); i += perColumn) {
         ImGui::TableNextColumn();
-        ImGui::Text("%-11s %6.2f ms", stageName(static_cast<Stage>(s)),
-                    static_cast<double>(world.stageMilliseconds(static_cast<Stage>(s))));
+        ImGui::Text("%-11s %6.2f ms", rows[i].name, static_cast<double>(rows[i].ms));
       }
     }
     ImGui::EndTable();

@@ -9,8 +9,10 @@ namespace mw {
 
 /// Canvas elements, then the GUI pass on top. `toWindow` scales drawable pixels to ImGui units.
 void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 toWindow);
-/// FPS, draw calls and the time of each frame stage.
-void drawTimingOverlay(World& world, float fps, const GlStats& stats);
+struct WindowFrameTimes;
+
+/// FPS, draw calls and the time of each frame stage, the world's and the window's.
+void drawTimingOverlay(World& world, float fps, const GlStats& stats, const WindowFrameTimes& window);
 /// A one-line notice for the player across the top of the screen ("Progress cannot be saved: ...").
 void drawNotice(const std::string& text, float alpha);
 
