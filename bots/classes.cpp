@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bots/Level3Bot.h"
 #include "bots/Level4Bot.h"
 #include "bots/Level5Bot.h"
 #include "bots/Level7Bot.h"
@@ -10,6 +11,7 @@
 namespace mw {
 
 void registerLevelBots() {
+  registerLevelBot("level3", [] { return std::make_unique<Level3Bot>(); });
   registerLevelBot("level4", [] { return std::make_unique<Level4Bot>(); });
   registerLevelBot("level5", [] { return std::make_unique<Level5Bot>(); });
   registerLevelBot("level7", [] { return std::make_unique<Level7Bot>(); });

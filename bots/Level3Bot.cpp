@@ -1,0 +1,152 @@
+#include "bots/Level3Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driving/CarController.h"
+#include "driving/Rotation.h"
+#include "engine/core/world.h"
+#include "engine/runtime/runtime.h"
+#include "levelflow/GameDialogs.h"
+#include "levelflow/TimeController.h"
+
+namespace mw {
+
+namespace {
+constexpr float kWheelbase = 3.3f;
+constexpr float kMaxSteer = 15;
+constexpr float kKeyStep = 8;   // degrees of wheel per frame at full axis
+constexpr float kAxisRamp = 3;  // axis units per second, up and down
+constexpr float kStopShort = 0.5f;               // metres before the flag, at a crawl
+constexpr float kBrakeSecondsPerMetre = 0.12f;   // braking distance per speed squared
+
+struct Local {
+  float x, z;  // right of and ahead of the vehicle, metres
+};
+Local toLocal(const Transform& t, vec3 world) {
+  vec3 d = world - t.position();
+  vec3 f = t.forward();
+  vec3 fwd = glm::normalize(vec3(f.x, 0, f.z));
+  vec3 right{fwd.z, 0, -fwd.x};
+  return {glm::dot(d, right), glm::dot(d, fwd)};
+}
+}  // namespace
+
+bool Level3Bot::retry(int frames) {
+  if (--wait_ > 0) return false;
+  wait_ = frames;
+  return true;
+}
+
+void Level3Bot::mouse(Runtime& rt, bool down, const std::string& pad) {
+  vec2 at;
+  std::string why;
+  if (!rt.screenPosition(pad, at, why)) return;
+  InputEvent e{down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp};
+  e.position = at;
+  rt.pushInput(e);
+}
+
+void Level3Bot::key(Runtime& rt, int which, bool down) {
+  if (held_[which] == down) return;
+  held_[which] = down;
+  InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+  e.key = which == 0 ? Key::Left : Key::Right;
+  rt.pushInput(e);
+}
+
+// Turns the wheel with the keys toward `wantedTotal`, letting go early enough that the
+// axis running back to zero lands on it.
+void Level3Bot::steerTo(Runtime& rt, GameObject& dumper, float wantedTotal) {
+  auto* wheel = dumper.getComponent<Rotation>();
+  float axis = Input::get().axis("Horizontal");
+  float perFrame = kAxisRamp * rt.dt();
+  float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
+  float predicted = wheel->total + coast;
+  constexpr float kSlack = 6;
+  key(rt, 1, predicted < wantedTotal - kSlack);
+  key(rt, 0, predicted > wantedTotal + kSlack);
+}
+
+void Level3Bot::drive(Runtime& rt, GameObject& dumper, GameObject& flag) {
+  Local l = toLocal(dumper.transform(), flag.transform().position());
+  float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
+  float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
+  steer = std::clamp(steer * 1.3f, -kMaxSteer, kMaxSteer);
+  steerTo(rt, dumper, steer * dumper.getComponent<CarController>()->divider);
+  // Lift off and brake early enough to stop on the flag.
+  const float speed = glm::length(dumper.getComponent<Rigidbody>()->velocity());
+  if (l.z < kStopShort + speed * kBrakeSecondsPerMetre * speed) {
+    key(rt, 0, false);
+    key(rt, 1, false);
+    mouse(rt, false, "HandOver/Pads/Gas");
+    step_ = Step::Brake;
+    wait_ = 0;
+  }
+}
+
+void Level3Bot::frame(Runtime& rt) {
+  World& w = rt.world();
+  if (startTime_ < 0) startTime_ = w.time().time;
+  if (!won_) {
+    GameObject* camera = find_.tagged(w, "MainCamera");
+    auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
+    if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
+      won_ = true;
+      winTime_ = w.time().time - startTime_;
+      return;
+    }
+  }
+  GameObject* dumper = find_.path(w, "Dumper");
+  GameObject* flag = find_.path(w, "Markers/FinalDes");
+  if (!dumper || !flag) return;
+
+  switch (step_) {
+    case Step::Start:
+      // The level opens behind its mission panel; a press that did not land is tried again.
+      if (GameObject* panel = find_.path(w, "Mission/MD"); panel && panel->activeInHierarchy()) {
+        if (retry(30)) rt.press("Mission/MD/LSB");
+        return;
+      }
+      step_ = Step::Dig;
+      wait_ = 0;
+      return;
+    case Step::Dig:
+      if (GameObject* joystick = find_.path(w, "ExcavatorHUD/Joystick"); joystick && joystick->activeInHierarchy()) {
+        rt.press("ExcavatorHUD/Joystick");
+        step_ = Step::WaitForDumper;
+      }
+      return;
+    case Step::WaitForDumper:
+      // Driving starts once the pads are there and the dumper answers them.
+      if (GameObject* pads = find_.path(w, "HandOver/Pads"); pads && pads->activeInHierarchy() &&
+          dumper->activeInHierarchy() && dumper->getComponent<CarController>()->enabled()) {
+        mouse(rt, true, "HandOver/Pads/Gas");
+        step_ = Step::Drive;
+      }
+      return;
+    case Step::Drive:
+      drive(rt, *dumper, *flag);
+      return;
+    case Step::Brake: {
+      auto* body = dumper->getComponent<Rigidbody>();
+      // The brake holds while the button stays down on its pad.
+      if (wait_++ == 1) mouse(rt, true, "HandOver/Pads/Brake");
+      if (wait_ < 10 || glm::length(body->velocity()) > 0.1f) return;
+      mouse(rt, false, "HandOver/Pads/Brake");
+      step_ = Step::Tip;
+      return;
+    }
+    case Step::Tip:
+      rt.press("HandOver/DumperButton");
+      step_ = Step::Unload;
+      wait_ = 60 * 12;
+      return;
+    case Step::Unload:
+      // The dumper closes itself when the stream reaches the plot's end: tip it again.
+      if (!TimeController::isDroping && retry(60 * 12)) rt.press("HandOver/DumperButton");
+      return;
+  }
+}
+
+}  // namespace mw
