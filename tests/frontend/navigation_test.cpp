@@ -15,6 +15,8 @@
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/classes.h"
+#include "driving/classes.h"
+#include "tasks/earthworks/classes.h"
 
 namespace mw::test {
 namespace {
@@ -23,6 +25,8 @@ class Navigation : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     registerLevelflowClasses();
+    registerDrivingClasses();
+    registerEarthworksClasses();
     registerFrontendClasses();
     resetLevelState();
     AdControl::interstitial.reset();
@@ -84,7 +88,9 @@ TEST_P(Navigation, MenuShopSelectionLevelAndBackWithANewButtonOpen) {
   EXPECT_GT(seen, 0.0f);  // the bar followed the background load
   EXPECT_EQ(rt->world().scenes().activeName(), "level3");
 
-  // The placeholder level runs its clock and keeps the level flow: pause, restart.
+  // The level starts behind its mission panel, runs its clock and keeps the level flow: pause, restart.
+  rt->stepFrames(2);
+  rt->press("Mission/MD/LSB");
   rt->stepFrames(70);
   EXPECT_TRUE(rt->logged("StoneCounter = 0"));
   rt->press("controllers/pause");
