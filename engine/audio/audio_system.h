@@ -24,6 +24,7 @@ void clearClipCache();
 
 class AudioSystem : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Audio; }
   /// Opens the default device unless `silent`; with no device it goes silent (one log line).
   explicit AudioSystem(bool silent);
   ~AudioSystem() override;

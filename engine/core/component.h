@@ -73,6 +73,7 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class GameObject;
   friend class World;
+  friend class RoutineScheduler;
   friend class ClassRegistry;
   GameObject* object_ = nullptr;
   const ClassInfo* info_ = nullptr;

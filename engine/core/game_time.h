@@ -3,6 +3,9 @@
 
 namespace mw {
 
+/// Times are sums of float frame times compared against float durations; this absorbs rounding.
+constexpr double kTimeEpsilon = 1e-6;
+
 struct GameTime {
   double time = 0;              // game seconds since the world started
   double realtimeSinceStartup = 0;

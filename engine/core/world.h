@@ -1,5 +1,7 @@
 #pragma once
-// The world: objects, the frame order, routines, tweens, time, settings, scenes.
+// The world: its objects and systems, and the frame they run in. The engine's rules live
+// in one file each: world.cpp (objects and finding), lifecycle.cpp (load, enable, creation,
+// destroy), frame_order.cpp (the frame), routine_scheduler.cpp, tween_runner.cpp.
 #include <array>
 #include <chrono>
 #include <functional>
@@ -10,35 +12,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/game_time.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/tween.h"
+#include "engine/core/tween_runner.h"
 #include "engine/core/value.h"
 
 namespace mw {
 
 class Component;
-
-/// An engine facility that takes part in the frame (input, physics, UI, render, audio).
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  virtual void beginFrame(World&) {}
-  virtual void fixedStep(World&, float) {}
-  virtual void uiPresses(World&) {}
-  virtual void render(World&) {}
-  virtual void beginGui(World&) {}
-  virtual void endGui(World&) {}
-  virtual void endFrame(World&) {}
-  /// Called before the objects of a scene are dropped by a load.
-  virtual void sceneUnloading(World&) {}
-};
-
-enum class Stage { Input, Physics, Update, UiPresses, Routines, Tweens, LateUpdate, Render, Gui, EndOfFrame, Count };
-const char* stageName(Stage s);
 
 class World {
  public:
@@ -87,12 +74,13 @@ class World {
     auto it = systemsByType_.find(std::type_index(typeid(T)));
     return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  /// Adds a system; it takes part in the frame at its slot, whatever the order of adding.
   template <class T, class... Args>
   T* addSystem(Args&&... args) {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = s.get();
     systemsByType_[std::type_index(typeid(T))] = raw;
-    systems_.push_back(std::move(s));
+    insertSystem(std::move(s));
     return raw;
   }
   /// Registers an existing system under an interface type too.
@@ -110,13 +98,15 @@ class World {
   SceneManager& scenes() { return scenes_; }
 
   // ---- routines and tweens (used through Component and tween.h) ----
-  RoutineId startRoutine(Component& owner, Routine routine, std::string_view name);
-  void stopRoutine(RoutineId id);
-  void stopRoutinesOf(const Component& owner);
-  void stopRoutinesOf(const GameObject& object);
-  std::size_t runningRoutines() const;
-  TweenId startTween(GameObject& object, TweenSpec spec);
-  void stopTweens(const GameObject& object);
+  RoutineId startRoutine(Component& owner, Routine routine, std::string_view name) {
+    return routines_.start(owner, std::move(routine), name);
+  }
+  void stopRoutine(RoutineId id) { routines_.stop(id); }
+  void stopRoutinesOf(const Component& owner) { routines_.stopOf(owner); }
+  void stopRoutinesOf(const GameObject& object) { routines_.stopOf(object); }
+  std::size_t runningRoutines() const { return routines_.running(); }
+  TweenId startTween(GameObject& object, TweenSpec spec) { return tweens_.start(object, std::move(spec), time_.frameCount); }
+  void stopTweens(const GameObject& object) { tweens_.stop(object); }
   std::size_t runningTweens() const { return tweens_.size(); }
 
   /// Runs `fn` as callback `method` of `c`: a missing reference (or other error) is logged
@@ -132,7 +122,7 @@ class World {
   void reportError(const Component& c, std::string_view method, const std::exception& e) const;
 
   /// Tweens still running (held ones included), for tests and the overlay.
-  bool hasTweens(const GameObject& object) const;
+  bool hasTweens(const GameObject& object) const { return tweens_.has(object); }
 
   /// Unloads the scene's objects (survivors stay) before a scene load.
   void unloadScene();
@@ -144,14 +134,13 @@ class World {
   void componentEnabledChanged(Component& c, bool on);
 
  private:
-  struct RunningRoutine;
-  struct RunningTween;
+  void insertSystem(std::unique_ptr<EngineSystem> system);
   /// Creation calls for every behaviour due one; returns how many were made.
   std::size_t runStarts();
   void deferUntilLoaded(GameObject& o);
-  void runRoutines();
-  void runTweens(float dt);
   void endOfFrame();
+  /// The destroys requested this frame, with their disable and destroy calls.
+  void destroyPending();
   void destroyNow(GameObject* o);
   void callAwakeAndEnable(GameObject& o);
   template <class F>
@@ -172,12 +161,10 @@ class World {
   // Owning, so an object unloaded before the end of the frame is not freed under the list.
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> pendingComponentDestroy_;
-  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // in slot order
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
-  std::vector<std::unique_ptr<RunningRoutine>> routines_;
-  std::vector<std::unique_ptr<RunningTween>> tweens_;
-  RoutineId nextRoutine_ = 1;
-  TweenId nextTween_ = 1;
+  RoutineScheduler routines_{*this};
+  TweenRunner tweens_;
   unsigned long long nextOrder_ = 1;
   int loadDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> loadedWhileLoading_;

@@ -13,6 +13,7 @@ namespace {
 // Simulates every playing emitter once per physics step, after the bodies have moved.
 class FxSystem : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Particles; }
   std::vector<std::weak_ptr<Component>> emitters;
 
   void fixedStep(World&, float dt) override {

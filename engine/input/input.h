@@ -49,6 +49,7 @@ struct InputEvent {
 
 class Input : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Input; }
   /// The input of the current world (throws std::logic_error when none is installed).
   static Input& get();
 

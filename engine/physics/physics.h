@@ -210,6 +210,7 @@ class CharacterController : public Collider {
 /// The Bullet world: fixed steps of game time, transform sync, contact and trigger calls.
 class PhysicsWorld : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Physics; }
   PhysicsWorld();
   ~PhysicsWorld() override;
   void fixedStep(World& world, float dt) override;

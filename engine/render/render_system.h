@@ -27,6 +27,7 @@ class NullRenderer : public RenderBackend {
 
 class RenderSystem : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Render; }
   RenderSystem() : backend_(std::make_unique<NullRenderer>()) {}
   void setBackend(std::unique_ptr<RenderBackend> b) { backend_ = b ? std::move(b) : std::make_unique<NullRenderer>(); }
   RenderBackend& backend() { return *backend_; }

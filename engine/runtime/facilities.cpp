@@ -31,7 +31,8 @@ void registerEngineClasses() {
 }
 
 void installEngineFacilities(World& world, const FacilityOptions& options) {
-  // Systems take part in the frame in the order they are added: input first.
+  // Each system takes its own slot in the frame (engine/core/engine_system.h), so this
+  // order is only the order of installation.
   installInput(world);
   installPhysics(world);
   installFx(world);

@@ -24,6 +24,7 @@ struct SceneError {
 
 class SceneLoader : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Scenes; }
   explicit SceneLoader(std::filesystem::path scenesDir);
   ~SceneLoader() override;
 

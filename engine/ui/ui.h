@@ -114,6 +114,7 @@ class Slider : public Component {
 /// on Android) and runs the GUI pass's per-frame recording.
 class UiSystem : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Ui; }
   void uiPresses(World& world) override;
   void beginGui(World& world) override;
   void endGui(World& world) override;

@@ -95,6 +95,7 @@ TEST_F(CoreTest, DisabledBehavioursAndInactiveObjectsGetNoFrameCalls) {
 
 class StageRecorder : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Extra; }
   void beginFrame(World&) override { note("input"); }
   void fixedStep(World&, float) override { note("physics"); }
   void uiPresses(World&) override { note("ui"); }
@@ -134,6 +135,31 @@ TEST_F(CoreTest, FrameOrder) {
   run(1);
   EXPECT_THAT(events(), ElementsAre("input", "fixed", "physics", "update", "ui", "routine", "tween", "late", "render",
                                     "gui", "destroyed", "end"));
+}
+
+// Each system says where it belongs; the order of adding them does not matter.
+class SlotRecorder : public EngineSystem {
+ public:
+  SlotRecorder(SystemSlot slot, std::string name) : slot_(slot), name_(std::move(name)) {}
+  SystemSlot slot() const override { return slot_; }
+  void beginFrame(World&) override { note(name_); }
+
+ private:
+  SystemSlot slot_;
+  std::string name_;
+};
+struct LateRecorder : SlotRecorder { LateRecorder() : SlotRecorder(SystemSlot::Audio, "audio") {} };
+struct EarlyRecorder : SlotRecorder { EarlyRecorder() : SlotRecorder(SystemSlot::Input, "input") {} };
+struct SecondEarlyRecorder : SlotRecorder { SecondEarlyRecorder() : SlotRecorder(SystemSlot::Input, "input 2") {} };
+struct PhysicsRecorder : SlotRecorder { PhysicsRecorder() : SlotRecorder(SystemSlot::Physics, "physics") {} };
+
+TEST_F(CoreTest, SystemsRunInTheirSlotsWhateverTheOrderOfAdding) {
+  w.addSystem<LateRecorder>();
+  w.addSystem<PhysicsRecorder>();
+  w.addSystem<EarlyRecorder>();
+  w.addSystem<SecondEarlyRecorder>();  // same slot: after the one added first
+  run(1);
+  EXPECT_THAT(events(), ElementsAre("input", "input 2", "physics", "audio"));
 }
 
 TEST_F(CoreTest, NoPhysicsStepsWhilePaused) {

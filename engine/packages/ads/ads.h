@@ -89,6 +89,7 @@ class BannerView : public AdEvents {
 /// The SDK: an engine system so that it lives and dies with its world.
 class AdSdk : public EngineSystem {
  public:
+  SystemSlot slot() const override { return SystemSlot::Ads; }
   virtual void initialize(std::string_view appId) = 0;
   virtual std::shared_ptr<InterstitialAd> createInterstitial(std::string_view adUnitId) = 0;
   /// A banner view, or nullptr where the SDK has no banners.
