@@ -193,7 +193,21 @@ void Runtime::addScript(std::vector<ScriptedInput> script) {
 bool Runtime::loadInputFile(const fs::path& file, std::string& error) {
   constexpr std::uintmax_t kMaxInputBytes = 4u << 20;
   std::string text, why;
-  FileRead r = readRegularFile(file, kMaxInputBytes, text, why);
+  FileRead r = FileRead::Ok;
+  std::error_code ec;
+  if (fs::is_fifo(file, ec)) {
+    // A pipe the player named on purpose (`--input <(...)`): read it, within the limit.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> buf(kMaxInputBytes + 1);
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    text.assign(buf.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxInputBytes) {
+      r = FileRead::Refused;
+      why = "is larger than " + std::to_string(kMaxInputBytes / 1024) + " KB";
+    }
+  } else {
+    r = readRegularFile(file, kMaxInputBytes, text, why);
+  }
   if (r != FileRead::Ok) {
     error = file.string() + ": " + (r == FileRead::Absent ? std::string("cannot open the input file") : why);
     return false;
