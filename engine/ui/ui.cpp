@@ -307,7 +307,7 @@ std::vector<UiDraw> collectUiDraws(const World& world) {
         quad({x, r.y, w, r.w}, track);
         if (s->direction == Slider::Direction::TopToBottom) quad({x, r.y, w, at}, fill);
         else quad({x, r.y + at, w, r.w - at}, fill);
-        quad({r.x, r.y + at - r.z / 2, r.z, r.z}, knob);
+        quad({r.x, r.y + at - r.z / 4, r.z, r.z / 2}, knob);  // a handle across the track
       }
     }
     for (Text* t : o->getComponents<Text>()) {
