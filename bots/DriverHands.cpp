@@ -5,7 +5,6 @@
 #include "driving/Rotation.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 
 namespace mw {
@@ -34,12 +33,12 @@ bool DriverHands::mouse(Runtime& rt, bool down, const std::string& path) {
   return true;
 }
 
-void DriverHands::key(Runtime& rt, bool right, bool down) {
-  bool& held = held_[right ? 1 : 0];
+void DriverHands::hold(Runtime& rt, Key k, bool down) {
+  bool& held = held_[static_cast<std::size_t>(k)];
   if (held == down) return;
   held = down;
   InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
-  e.key = right ? Key::Right : Key::Left;
+  e.key = k;
   rt.pushInput(e);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // What a bot's hands do in a driving level: hold and lift the pads with the mouse, turn the
 // steering wheel with the arrow keys, and see a point relative to the vehicle.
+#include <array>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace mw {
 
@@ -20,14 +22,16 @@ class DriverHands {
   /// Mouse down or up on an on-screen object (by path); false when it is not on screen.
   bool mouse(Runtime& rt, bool down, const std::string& path);
   /// Holds or lets go of the Left or Right arrow key.
-  void key(Runtime& rt, bool right, bool down);
+  void key(Runtime& rt, bool right, bool down) { hold(rt, right ? Key::Right : Key::Left, down); }
+  /// Holds or lets go of a key (nothing happens when it already is so).
+  void hold(Runtime& rt, Key k, bool down);
   /// Turns the wheel of `vehicle` with the keys toward `wantedTotal` degrees, letting go
   /// early enough that the axis running back to zero lands on it.
   void steerTo(Runtime& rt, const std::string& vehicle, float wantedTotal);
   void letGoOfTheKeys(Runtime& rt);
 
  private:
-  bool held_[2] = {false, false};  // Left, Right
+  std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
 };
 
 }  // namespace mw

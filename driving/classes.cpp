@@ -1,5 +1,6 @@
 #include "driving/classes.h"
 
+#include "driving/BucketControl.h"
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
 #include "driving/VehicleController.h"
@@ -14,6 +15,7 @@ void registerDrivingClasses() {
   r.add<Rotation>();
   r.add<excavatormovement>();
   r.add<VehicleController>();
+  r.add<BucketControl>();
 }
 
 }  // namespace mw

@@ -46,6 +46,7 @@ void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
       .field("gravity", &ParticleSystem::gravity)
       .field("size", &ParticleSystem::size)
       .field("shapeSize", &ParticleSystem::shapeSize)
+      .field("burst", &ParticleSystem::burst)
       .field("maxParticles", &ParticleSystem::maxParticles)
       .field("playOnAwake", &ParticleSystem::playOnAwake)
       .field("collides", &ParticleSystem::collides)
@@ -65,6 +66,7 @@ void ParticleSystem::onEnable() {
     fx->remove(this);
     fx->emitters.push_back(weak_from_this());
   }
+  emit(burst);
 }
 
 void ParticleSystem::onDisable() {
@@ -97,7 +99,7 @@ void ParticleSystem::spawn() {
   vec3 local(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
   Particle p;
   vec3 offset = shapeSize * vec3(random01() - 0.5f, random01() - 0.5f, random01() - 0.5f);
-  p.position = transform().position() + transform().rotation() * (offset * transform().lossyScale());
+  p.position = transform().position() + transform().rotation() * offset;
   p.velocity = transform().rotation() * local * startSpeed;
   p.color = startColor;
   p.age = 0;

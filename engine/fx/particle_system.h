@@ -22,7 +22,8 @@ class ParticleSystem : public Component {
   float spread = 15;             // cone half-angle, degrees, around the object's forward
   float gravity = 1;             // times the world's gravity
   float size = 0.2f;
-  vec3 shapeSize{0};             // local box the particles start in (0: a point), e.g. a spray bar
+  vec3 shapeSize{0};             // box the particles start in, in local axes and metres (0: a point)
+  int burst = 0;                 // emitted at once each time the emitter is switched on
   int maxParticles = 500;
   bool playOnAwake = true;
   bool collides = true;

@@ -75,6 +75,19 @@ TEST_F(ParticleTest, ParticlesStartAnywhereInTheEmittersShapeBox) {
   EXPECT_GT(hi - lo, 1.0f) << "spread along the bar";
 }
 
+TEST_F(ParticleTest, ABurstLeavesEachTimeTheEmitterIsSwitchedOn) {
+  emitter->emissionRate = 0;
+  emitter->burst = 12;
+  emitterObject->setActive(false);
+  emitterObject->setActive(true);
+  EXPECT_EQ(emitter->liveParticles(), 12u);
+  seconds(0.2f);
+  EXPECT_EQ(emitter->liveParticles(), 12u) << "nothing more until it is switched on again";
+  emitterObject->setActive(false);
+  emitterObject->setActive(true);
+  EXPECT_EQ(emitter->liveParticles(), 12u) << "switching off cleared the old ones";
+}
+
 TEST_F(ParticleTest, StartColourCapLifetimeAndStop) {
   emitter->maxParticles = 10;
   emitter->lifetime = 0.5f;
