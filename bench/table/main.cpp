@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     LevelFigures last;
     for (int round = 0; round < 3; ++round) {
-      last = levelFrames(index, isFour ? 6000 : 600);
+      last = levelFrames(index, isFour ? 20000 : 600);
       if (!last.loaded) break;
       ms.push_back(last.frameMs);
     }

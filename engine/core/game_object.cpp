@@ -14,12 +14,6 @@ GameObject::~GameObject() = default;
 
 bool GameObject::isGone(const Component& c) { return c.isDestroyed(); }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return !destroyed_;
-}
-
 void GameObject::setActive(bool active) {
   if (active == activeSelf_ || destroyed_) return;
   bool was = activeInHierarchy();

@@ -30,7 +30,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Inline: every frame pass asks it of every component's object.
+  bool activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (!o->activeSelf_) return false;
+    return !destroyed_;
+  }
   /// Activation calls enable/disable on the subtree's components; deactivation stops routines.
   void setActive(bool active);
 

@@ -16,7 +16,19 @@ struct RoutineScheduler::Running {
   std::weak_ptr<Component> ownerAlive;
   bool cancelled = false;
   bool running = false;  // a routine that stops itself is destroyed once it is back at a wait
+  // The wait it is in, copied when it suspends: most routines sleep through most frames, and
+  // this answers "not yet" without touching the coroutine or its owner.
+  Wake::Kind kind = Wake::Kind::NextFrame;
+  double at = 0;
+  long long frame = 0;
 
+  void noteWake() {
+    if (!handle || handle.done()) return;
+    const Wake& w = handle.promise().wake;
+    kind = w.kind;
+    at = w.at;
+    frame = w.frame;
+  }
   void finish() {
     if (handle && !running) {
       handle.destroy();
@@ -56,6 +68,7 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, std::string
   h.resume();
   raw->running = false;
   if (h.done() || raw->cancelled) raw->finish();
+  else raw->noteWake();
   return raw->id;
 }
 
@@ -92,18 +105,28 @@ void RoutineScheduler::run() {
   const GameTime& time = world_.time();
   // Routines started during the pass first resume next frame.
   const std::size_t count = routines_.size();
+  bool ended = false;
   for (std::size_t i = 0; i < count; ++i) {
     Running* r = routines_[i].get();
-    if (!r->handle || r->cancelled) { r->finish(); continue; }
+    if (!r->handle || r->cancelled) {
+      r->finish();
+      ended = true;
+      continue;
+    }
+    // Not due yet: deactivation and destruction stop routines themselves, so nothing to check.
+    const bool later = time.frameCount > r->frame;
+    if (!later) continue;
+    if (r->kind == Wake::Kind::GameTime && time.time + kTimeEpsilon < r->at) continue;
+    if (r->kind == Wake::Kind::RealTime && time.realtimeSinceStartup + kTimeEpsilon < r->at) continue;
     auto owner = r->ownerAlive.lock();
     if (!owner || owner->isDestroyed() || !owner->object_ || owner->object_->isDestroyed() ||
         !owner->object_->activeInHierarchy()) {
       r->cancelled = true;
       r->finish();
+      ended = true;
       continue;
     }
     Wake& w = r->handle.promise().wake;
-    bool later = time.frameCount > w.frame;
     bool ready = false;
     switch (w.kind) {
       case Wake::Kind::NextFrame: ready = later; break;
@@ -119,6 +142,7 @@ void RoutineScheduler::run() {
           if (failed) {  // a condition that hits a missing reference ends its routine
             r->cancelled = true;
             r->finish();
+            ended = true;
             continue;
           }
         }
@@ -128,9 +152,15 @@ void RoutineScheduler::run() {
     r->running = true;
     r->handle.resume();
     r->running = false;
-    if (r->handle.done() || r->cancelled) r->finish();
+    if (r->handle.done() || r->cancelled) {
+      r->finish();
+      ended = true;
+    } else {
+      r->noteWake();
+    }
   }
-  std::erase_if(routines_, [](auto& r) { return !r->handle; });
+  // One stopped from outside the pass is swept the frame after at the latest.
+  if (ended) std::erase_if(routines_, [](auto& r) { return !r->handle; });
 }
 
 }  // namespace mw

@@ -60,6 +60,7 @@ struct TweenRunner::Running {
   TweenId id = 0;
   long long startFrame = 0;  // a tween first advances in the frame after it was started
   std::weak_ptr<GameObject> object;
+  GameObject* target = nullptr;  // valid while `object` has not expired
   TweenSpec spec;
   vec3 from{0};
   bool begun = false;
@@ -78,6 +79,7 @@ TweenId TweenRunner::start(GameObject& object, TweenSpec spec, long long frame) 
   t->id = next_++;
   t->startFrame = frame;
   t->object = object.weak_from_this();
+  t->target = &object;
   t->spec = std::move(spec);
   if (!(t->spec.delay > 0)) {
     t->spec.delay = 0;
@@ -107,11 +109,20 @@ void TweenRunner::dropDestroyed() {
 void TweenRunner::run(float dt, long long frame) {
   // Tweens started during the pass first advance next frame.
   const std::size_t count = tweens_.size();
+  bool ended = false;
   for (std::size_t i = 0; i < count; ++i) {
     Running& tw = *tweens_[i];
-    auto obj = tw.object.lock();
-    if (!obj || obj->isDestroyed()) { tw.done = true; continue; }
-    if (tw.done || !obj->activeInHierarchy()) continue;  // an inactive object's tween holds
+    if (tw.done) {
+      ended = true;
+      continue;
+    }
+    // A look at whether it still lives, not a lock: the pointer is not used past a call out.
+    GameObject* obj = tw.object.expired() ? nullptr : tw.target;
+    if (!obj || obj->isDestroyed()) {
+      tw.done = ended = true;
+      continue;
+    }
+    if (!obj->activeInHierarchy()) continue;  // an inactive object's tween holds
     if (tw.startFrame != frame) tw.elapsed += dt;
     if (tw.elapsed < tw.spec.delay) continue;
     const TweenSpec& s = tw.spec;
@@ -145,14 +156,14 @@ void TweenRunner::run(float dt, long long frame) {
     if (finished && s.property != TweenSpec::Property::Rotation) v = s.target;
     writeProperty(*obj, s, v);
     if (finished) {
-      tw.done = true;
+      tw.done = ended = true;
       if (!s.completeMethod.empty()) {
-        GameObject* target = s.hasCompleteTarget ? s.completeTarget.get() : obj.get();
+        GameObject* target = s.hasCompleteTarget ? s.completeTarget.get() : obj;
         sendMessage(target, s.completeMethod);
       }
     }
   }
-  std::erase_if(tweens_, [](auto& t) { return t->done; });
+  if (ended) std::erase_if(tweens_, [](auto& t) { return t->done; });
 }
 
 }  // namespace mw
