@@ -33,7 +33,8 @@ out vec4 vColor;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
-  vNormal = mat3(transpose(inverse(model))) * aNormal;
+  // The inverse transpose of the 3x3 part: the same normal for a fraction of a 4x4 inverse.
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
   // Texture rows are stored top first.
   vUv = iUvRect.xy + vec2(aUv.x, 1.0 - aUv.y) * iUvRect.zw;
   vColor = iColor;
@@ -64,6 +65,26 @@ void main() {
 }
 )";
 
+// The same colour as the shader above gives an opaque thing with no texture.
+const char* kSolidFragmentShader = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uLit > 0.5) {
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  fragColor = c;
+}
+)";
+
 unsigned compile(GLenum type, const std::string& src) {
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
@@ -80,6 +101,7 @@ unsigned compile(GLenum type, const std::string& src) {
 }
 
 constexpr float kFontPixels = 48;
+constexpr float kBackdropSize = 50;  // metres
 constexpr int kAtlasSize = 1024;
 constexpr int kFirstChar = 32, kCharCount = 224;  // ASCII and Latin-1
 
@@ -104,31 +126,38 @@ struct GlRenderer::Font {
   float lineGap = 0;
 };
 
-GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
-    : gles_(gles), context_(std::move(context)), trackContext_(!context_.expired()) {
+GlRenderer::Program GlRenderer::makeProgram(const char* fragmentShader) {
   std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragmentShader);
+  Program p;
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glLinkProgram(p.id);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
   if (!ok) {
     char msg[1024] = {};
-    glGetProgramInfoLog(program_, sizeof msg, nullptr, msg);
+    glGetProgramInfoLog(p.id, sizeof msg, nullptr, msg);
     log(std::string("shader link failed: ") + msg);
   }
   glDeleteShader(vs);
   glDeleteShader(fs);
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-  uLit_ = glGetUniformLocation(program_, "uLit");
-  uFont_ = glGetUniformLocation(program_, "uFont");
-  uTex_ = glGetUniformLocation(program_, "uTex");
+  p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
+  p.uLightDir = glGetUniformLocation(p.id, "uLightDir");
+  p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+  p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
+  p.uLit = glGetUniformLocation(p.id, "uLit");
+  p.uFont = glGetUniformLocation(p.id, "uFont");
+  p.uTex = glGetUniformLocation(p.id, "uTex");
+  return p;
+}
+
+GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
+    : gles_(gles), context_(std::move(context)), trackContext_(!context_.expired()) {
+  full_ = makeProgram(kFragmentShader);
+  solid_ = makeProgram(kSolidFragmentShader);
   glGenBuffers(1, &instanceVbo_);
 
   const unsigned char px[4] = {255, 255, 255, 255};
@@ -152,7 +181,8 @@ GlRenderer::~GlRenderer() {
   if (font_) glDeleteTextures(1, &font_->texture);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &instanceVbo_);
-  glDeleteProgram(program_);
+  glDeleteProgram(full_.id);
+  glDeleteProgram(solid_.id);
 }
 
 void GlRenderer::loadFont() {
@@ -285,10 +315,18 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
                           reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(vec4)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uvRect)));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, b.texture);
-  glUniform1f(uLit_, b.lit ? 1.0f : 0.0f);
-  glUniform1f(uFont_, b.font ? 1.0f : 0.0f);
+  const bool solid = b.texture == white_ && !b.font && !b.transparent;
+  const Program& p = solid ? solid_ : full_;
+  if (current_ != p.id) {
+    glUseProgram(p.id);
+    current_ = p.id;
+  }
+  if (!solid) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glUniform1f(p.uFont, b.font ? 1.0f : 0.0f);
+  }
+  glUniform1f(p.uLit, b.lit ? 1.0f : 0.0f);
   if (b.twoSided) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
   glDepthMask(b.transparent ? GL_FALSE : GL_TRUE);
@@ -316,18 +354,21 @@ void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<D
 
   glm::mat4 view = cam.viewMatrix();
   glm::mat4 viewProj = cam.projectionMatrix() * view;
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform1i(uTex_, 0);
   vec3 dir(0, -1, 0), colour(1), ambient(0.35f, 0.35f, 0.4f);
   if (light) {
     dir = light->transform().forward();
     colour = vec3(light->color) * light->intensity;
     ambient = vec3(light->ambient);
   }
-  glUniform3fv(uLightDir_, 1, &dir[0]);
-  glUniform3fv(uLightColor_, 1, &colour[0]);
-  glUniform3fv(uAmbient_, 1, &ambient[0]);
+  for (const Program* p : {&solid_, &full_}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(p->uTex, 0);
+    glUniform3fv(p->uLightDir, 1, &dir[0]);
+    glUniform3fv(p->uLightColor, 1, &colour[0]);
+    glUniform3fv(p->uAmbient, 1, &ambient[0]);
+  }
+  current_ = full_.id;
 
   // Opaque things batched by mesh, texture and lighting (one instanced draw each);
   // transparent ones back to front, batched where neighbours match.
@@ -335,19 +376,24 @@ void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<D
     const Drawable* d;
     unsigned texture;
     float depth;
+    bool backdrop;  // ground-sized: drawn after what stands on it, so it is not shaded under it
   };
   std::vector<Item> opaque, transparent;
   for (const Drawable& d : drawables) {
     if (!(cam.cullingMask & (1u << (d.layer & 31)))) continue;
     float depth = (view * d.model[3]).z;
-    Item it{&d, d.kind == Drawable::Kind::Text ? 0u : texture(d.material.texture), depth};
+    float extent = std::max({glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2]))});
+    Item it{&d, d.kind == Drawable::Kind::Text ? 0u : texture(d.material.texture), depth, extent > kBackdropSize};
     bool clear = d.material.transparent || d.material.color.a < 1;
     (clear ? transparent : opaque).push_back(it);
   }
+  // Near to far within a batch, so hidden pixels fail the depth test before they are shaded.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.backdrop != b.backdrop) return b.backdrop;
     if (a.d->mesh != b.d->mesh) return a.d->mesh < b.d->mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
-    return a.d->material.lit < b.d->material.lit;
+    if (a.d->material.lit != b.d->material.lit) return a.d->material.lit < b.d->material.lit;
+    return a.depth < b.depth;
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 

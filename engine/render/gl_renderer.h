@@ -55,8 +55,15 @@ class GlRenderer : public RenderBackend {
   bool gles_;
   std::weak_ptr<void> context_;
   bool trackContext_ = false;
-  unsigned program_ = 0;
-  int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1, uFont_ = -1, uTex_ = -1;
+  struct Program {
+    unsigned id = 0;
+    int uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uLit = -1, uFont = -1, uTex = -1;
+  };
+  Program makeProgram(const char* fragmentShader);
+  // Textured, text and see-through things; and a cheaper one for solid colours, which is most
+  // of the world on screen (no texture read, no discard, so hidden pixels are skipped early).
+  Program full_, solid_;
+  unsigned current_ = 0;
   unsigned instanceVbo_ = 0;
   unsigned white_ = 0;
   std::map<std::string, GpuMesh> meshes_;
