@@ -13,7 +13,9 @@ void LevelStart::describe(ClassBuilder<LevelStart>& c) {
   c.field("MD", &LevelStart::MD, Field::Required)
       .field("LSB", &LevelStart::LSB, Field::Required)
       .field("Loading", &LevelStart::Loading, Field::Required)
+      // The vehicle comes in with the clock, before any progress: it may wait inactive.
       .field("car", &LevelStart::car, Field::Required)
+      .bringsIn()
       .field("btnView", &LevelStart::btnView, Field::Required)
       .field("joystick", &LevelStart::joystick, Field::Required)
       .field("joystick2", &LevelStart::joystick2, Field::Required)

@@ -51,6 +51,9 @@ struct FieldInfo {
   std::function<bool(Component&, FieldReader&)> set;
   /// Names the field on reference members so a missing target is logged by name.
   std::function<void(Component&)> label;
+  /// The object this field names is switched on by its component before anything in the
+  /// level can make progress (a level start), so it may be inactive at load.
+  bool bringsIn = false;
 };
 
 struct ClassInfo {
@@ -62,6 +65,8 @@ struct ClassInfo {
   std::map<std::string, RoutineMaker, std::less<>> routines;
   /// Puts the class's class-wide (static) state back to its first-use values.
   std::vector<std::function<void()>> classStateResets;
+  /// Not empty: why an object carrying this class must be active when its scene loads.
+  std::string activeAtLoad;
   const FieldInfo* field(std::string_view n) const;
 };
 
@@ -210,6 +215,17 @@ class ClassBuilder {
       info_.routines[std::string(stem) + std::to_string(n)] = [fn, n](Component& c, const Arg&) {
         return (static_cast<T&>(c).*fn)(n);
       };
+    return *this;
+  }
+  /// The object carrying this class must be active when its scene loads (or be brought in by
+  /// a field marked `bringsIn`); `why` ends up in the scene error.
+  ClassBuilder& mustBeActiveAtLoad(std::string why) {
+    info_.activeAtLoad = std::move(why);
+    return *this;
+  }
+  /// Marks the field declared last as one that brings its object in (see FieldInfo::bringsIn).
+  ClassBuilder& bringsIn() {
+    if (!info_.fields.empty()) info_.fields.back().bringsIn = true;
     return *this;
   }
   /// Class-wide state: a static member and its first-use value, restored by

@@ -1,5 +1,8 @@
 // Building a checked scene: objects and components first, then every field, then activation,
 // so references between them resolve whatever their order in the file.
+#include <functional>
+#include <set>
+
 #include "engine/scene/scene_internal.h"
 
 namespace mw::scenefile {
@@ -16,7 +19,38 @@ void Load::build(World& w, GameObject* parent, World* sceneWorld) {
   sceneWorld_ = sceneWorld;
   for (auto& r : roots) create(w, *r, parent);
   for (auto& r : roots) fill(*r);
+  checkActiveAtLoad();
   for (auto& r : roots) activate(*r);
+}
+
+// A behaviour that resets shared state when it starts must not start late, once the level
+// has run: its object is active at load, or brought in by the level start.
+void Load::checkActiveAtLoad() {
+  std::set<const GameObject*> broughtIn;
+  std::function<void(NodeSpec&)> collect = [&](NodeSpec& n) {
+    for (auto& cs : n.comps)
+      for (auto& f : cs.fields) {
+        if (!f.info || !f.info->bringsIn || !f.value || !f.value->is_string()) continue;
+        std::string why;
+        if (GameObject* o = resolve(f.value->get<std::string>(), f.base, why)) broughtIn.insert(o);
+      }
+    for (auto& c : n.children) collect(*c);
+  };
+  std::function<void(NodeSpec&)> check = [&](NodeSpec& n) {
+    for (auto& cs : n.comps) {
+      if (!cs.info || cs.info->activeAtLoad.empty() || !cs.enabled) continue;
+      for (const NodeSpec* m = &n; m; m = m->parent) {
+        if (m->active || broughtIn.count(m->built)) continue;
+        error(cs.doc, n.path(), cs.type,
+              "must be active when the scene loads (" + cs.info->activeAtLoad + "), but " + qt(m->path()) +
+                  " starts inactive; make it active or bring it in with the level start");
+        break;
+      }
+    }
+    for (auto& c : n.children) check(*c);
+  };
+  for (auto& r : roots) collect(*r);
+  for (auto& r : roots) check(*r);
 }
 
 void Load::create(World& w, NodeSpec& n, GameObject* parent) {

@@ -149,6 +149,7 @@ class Load {
   // scene_build.cpp
   void create(World& w, NodeSpec& n, GameObject* parent);
   void fill(NodeSpec& n);
+  void checkActiveAtLoad();
   void activate(NodeSpec& n);
 };
 

@@ -18,7 +18,8 @@ void smoothSand::describe(ClassBuilder<smoothSand>& c) {
       .numberedFields("patch", &smoothSand::patch)
       .numberedRoutines("hideIndi", kPatches, &smoothSand::hideIndi)
       .field("frontoffSets", &smoothSand::frontoffSets)
-      .routine("levelComplete", &smoothSand::levelComplete);
+      .routine("levelComplete", &smoothSand::levelComplete)
+      .mustBeActiveAtLoad("it resets the level's progress when it starts");
 }
 
 float smoothSand::flatteningStep(int n) { return n == 16 ? 0.01f : 0.1f; }
