@@ -58,8 +58,12 @@ int mouseButton(Uint8 b) {
   }
 }
 
+// Close to the process start (static initialisation), for the time to the first frame.
+const std::chrono::steady_clock::time_point gLoaded = std::chrono::steady_clock::now();
+
 // Frame times of a windowed run without the pacing: what the machine can do.
 struct FrameReport {
+  double firstShownMs = 0;
   static constexpr std::size_t kSettle = 30;  // the first frames load textures and warm caches
   std::vector<float> busy, wait;
   std::size_t seen = 0;
@@ -69,13 +73,16 @@ struct FrameReport {
     wait.push_back(waitMs);
   }
   void log() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "first frame shown %.0f ms after start", firstShownMs);
+    mw::log(line);
+    std::printf("%s\n", line);
     if (busy.empty()) return;
     auto median = [](std::vector<float> v) {
       std::sort(v.begin(), v.end());
       return v[v.size() / 2];
     };
     float b = median(busy), w = median(wait);
-    char line[160];
     std::snprintf(line, sizeof line, "frames: %zu after %zu, median %.2f ms a frame (%.1f fps) of which %.2f ms GL wait",
                   busy.size(), kSettle, static_cast<double>(b), b > 0 ? 1000.0 / static_cast<double>(b) : 0.0,
                   static_cast<double>(w));
@@ -427,6 +434,7 @@ int runWindowed(Runtime& runtime, const WindowOptions& options) {
     }
     window.present();
     auto now = Clock::now();
+    if (frame == 1) report.firstShownMs = std::chrono::duration<double, std::milli>(now - gLoaded).count();
     frameSeconds = std::chrono::duration<float>(now - last).count();
     times.frame = ms(last, now);
     last = now;

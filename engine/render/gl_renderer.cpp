@@ -107,6 +107,35 @@ constexpr int kFirstChar = 32, kCharCount = 224;  // ASCII and Latin-1
 
 const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
+// Each level averages 2x2 texels of the one above. Made here rather than by the driver,
+// whose generator costs a shader compile on the software renderer (a fifth of a second at start).
+void uploadWithMipmaps(int width, int height, std::vector<std::uint8_t> level) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int n = 0;; ++n) {
+    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    if (width == 1 && height == 1) break;
+    int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    auto at = [&](int x, int y, int c) {
+      x = std::min(x, width - 1);
+      y = std::min(y, height - 1);
+      return static_cast<int>(level[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                                    static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+          next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+               static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    level = std::move(next);
+    width = w;
+    height = h;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 }  // namespace
 
 struct GlRenderer::Batch {
@@ -166,7 +195,15 @@ GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  loadFont();
+}
+
+// Baked when world text is first drawn: the menu has none, and it shows sooner without the wait.
+GlRenderer::Font* GlRenderer::font() {
+  if (!fontTried_) {
+    fontTried_ = true;
+    loadFont();
+  }
+  return font_.get();
 }
 
 GlRenderer::~GlRenderer() {
@@ -223,8 +260,7 @@ unsigned GlRenderer::texture(const std::string& name) {
   if (auto img = loadTexturePixels(name)) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(img->width, img->height, img->rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -264,7 +300,7 @@ GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
 }
 
 void GlRenderer::appendText(const Drawable& d, std::vector<Instance>& out) {
-  if (!font_) return;
+  if (!font()) return;
   // Lay the lines out in font pixels (y down), then place them by the anchor.
   struct Glyph {
     stbtt_aligned_quad q;
@@ -404,7 +440,7 @@ void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<D
     Batch key;
     key.transparent = clear;
     if (d.kind == Drawable::Kind::Text) {
-      if (!font_) return;
+      if (!font()) return;
       key.mesh = "quad";
       key.texture = font_->texture;
       key.lit = false;

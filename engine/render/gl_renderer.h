@@ -51,6 +51,8 @@ class GlRenderer : public RenderBackend {
   void drawBatch(const Batch& b, const std::vector<Instance>& instances);
   void appendText(const Drawable& d, std::vector<Instance>& out);
   void loadFont();
+  Font* font();
+  bool fontTried_ = false;
 
   bool gles_;
   std::weak_ptr<void> context_;
