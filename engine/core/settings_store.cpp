@@ -283,14 +283,21 @@ bool writeDurably(const fs::path& p, std::string_view text, std::string& why) {
 // An advisory lock beside the file, so two copies of the game save one after the other.
 class SaveLock {
  public:
-  explicit SaveLock(const fs::path& file) {
+  // `patienceMs`: how long to wait for another copy's save (never forever).
+  SaveLock(const fs::path& file, int patienceMs) {
     fd_ = ::open(withSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd_ < 0) return;  // a read-only folder: the save itself will say why it fails
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    for (int waited = 0;; waited += 10) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        busy_ = false;
+        return;
+      }
       busy_ = errno == EWOULDBLOCK;
-      ::close(fd_);
-      fd_ = -1;
+      if (!busy_ || waited >= patienceMs) break;
+      ::usleep(10000);
     }
+    ::close(fd_);
+    fd_ = -1;
   }
   ~SaveLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -506,6 +513,16 @@ void SettingsStore::flush() {
     --waitFrames_;
     return;
   }
+  save(false);
+}
+
+void SettingsStore::flushBeforeExit() {
+  if (file_.empty()) return;
+  waitFrames_ = 0;
+  save(true);
+}
+
+void SettingsStore::save(bool waitForLock) {
   Stamp now = stampNow();
   const bool external = !(now == seen_);
   if (changed_.empty() && !external) return;
@@ -513,10 +530,10 @@ void SettingsStore::flush() {
     if (!changed_.empty()) failed(file_.filename().string() + " is a folder");
     return;
   }
-  SaveLock lock(file_);
+  SaveLock lock(file_, waitForLock ? 2000 : 0);
   if (lock.busy()) {
     // Another copy is saving this very moment; after a long wait, say so and go on trying.
-    if (++lockBusyFrames_ == 300) failed("the settings file stays locked by another program");
+    if (++lockBusyFrames_ == 300 || waitForLock) failed("the settings file stays locked by another program");
     return;
   }
   lockBusyFrames_ = 0;

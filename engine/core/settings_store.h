@@ -32,6 +32,8 @@ class SettingsStore {
   /// End of frame: takes in what another copy of the game saved, then writes our changes
   /// (under a lock; temp file, flush, rename, backup kept). A failed save is retried later.
   void flush();
+  /// The last save of a run: no retry pause, and a short wait for another copy's lock.
+  void flushBeforeExit();
   bool dirty() const { return !changed_.empty(); }
   /// False while a folder stands in the file's place (it is left alone).
   bool writable() const;
@@ -55,6 +57,7 @@ class SettingsStore {
   bool write(std::string& why);
   void backup();
   void failed(const std::string& why);
+  void save(bool waitForLock);
 
   SettingsValues values_;
   std::map<std::string, std::optional<int>, std::less<>> changed_;  // since the last save; nullopt: deleted

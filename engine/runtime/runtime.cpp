@@ -102,7 +102,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 
 Runtime::~Runtime() {
   bot_.reset();
-  if (world_) world_->settings().flush();
+  if (world_) world_->settings().flushBeforeExit();
   world_.reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
@@ -211,6 +213,29 @@ TEST_F(SettingsFolder, AnUnchangedValueIsNotWrittenBackOverANewerOne) {
   disk.open(file);
   EXPECT_EQ(disk.getInt("LevelOpen"), 4) << "the second copy's stale 1 is not written over the win";
   EXPECT_EQ(disk.getInt("myCash"), 10);
+}
+
+TEST_F(SettingsFolder, TheLastSaveOfARunWaitsOutAnotherCopysSave) {
+  SettingsStore s;
+  s.open(file);
+  s.setInt("LevelOpen", 4);
+  s.setInt("myCash", 10);
+  s.flush();
+  s.setInt("LevelOpen", 5);
+  int held = ::open((file.string() + ".lock").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  s.flush();  // a frame's save does not wait: the change stays for the next frame
+  EXPECT_TRUE(s.dirty());
+  std::thread release([held] {
+    ::usleep(100000);
+    ::close(held);
+  });
+  s.flushBeforeExit();
+  release.join();
+  SettingsStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("LevelOpen"), 5);
 }
 
 // ---------------------------------------------------------------- saves that fail
