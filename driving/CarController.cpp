@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/renderers.h"

@@ -11,7 +11,7 @@
 
 namespace mw {
 
-class CarController : public Component {
+class CarController : public Behaviour {
   MW_CLASS(CarController)
  public:
   static void describe(ClassBuilder<CarController>& c);

@@ -9,7 +9,7 @@ namespace mw {
 
 class CarController;
 
-class Rotation : public Component {
+class Rotation : public Behaviour {
   MW_CLASS(Rotation)
  public:
   static void describe(ClassBuilder<Rotation>& c);

@@ -5,6 +5,7 @@
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "levelflow/SettingsKeys.h"

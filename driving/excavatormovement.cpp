@@ -4,6 +4,7 @@
 
 #include "driving/VehicleController.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/value.h"
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"

@@ -1,6 +1,7 @@
 #include "frontend/AdNetwork.h"
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/packages/android/plugins.h"

@@ -1,6 +1,7 @@
 #include "frontend/MenuInput.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 
 namespace mw {

@@ -1,6 +1,8 @@
 #include "frontend/excavatorselectionscript.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "levelflow/SettingsKeys.h"
 #include "engine/input/input.h"

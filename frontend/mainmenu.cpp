@@ -1,6 +1,7 @@
 #include "frontend/mainmenu.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/packages/ads/ads.h"

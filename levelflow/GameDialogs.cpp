@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 
 namespace mw {

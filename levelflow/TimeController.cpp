@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"

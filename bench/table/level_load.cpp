@@ -3,6 +3,7 @@
 #include "app/game_classes.h"
 #include "bench/table/measure.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"

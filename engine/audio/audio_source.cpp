@@ -4,6 +4,7 @@
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 namespace mw {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 #if defined(__unix__)
 #include <fcntl.h>

@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/wav.h"
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 
 namespace mw {
 

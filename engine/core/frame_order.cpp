@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "engine/core/component.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 
 namespace mw {
@@ -112,8 +114,8 @@ void World::step(float dt) {
 void World::endOfFrame() {
   destroyPending();
   for (auto& s : systems_) s->endFrame(*this);
-  settings_.flush();
-  scenes_.endOfFrame(*this);
+  settings_->flush();
+  scenes_->endOfFrame(*this);
 }
 
 }  // namespace mw

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 
 namespace mw {
 namespace {
@@ -11,7 +13,9 @@ World* gCurrent = nullptr;
 
 World::World() : realStart_(std::chrono::steady_clock::now()), previous_(gCurrent) {
   gCurrent = this;
-  settings_.openInMemory();
+  settings_ = std::make_unique<SettingsStore>();
+  scenes_ = std::make_unique<SceneManager>();
+  settings_->openInMemory();
 }
 
 World::~World() {

@@ -17,8 +17,6 @@
 #include "engine/core/game_time.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_scheduler.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/settings_store.h"
 #include "engine/core/tween.h"
 #include "engine/core/tween_runner.h"
 #include "engine/core/value.h"
@@ -26,6 +24,8 @@
 namespace mw {
 
 class Component;
+class SceneManager;
+class SettingsStore;
 
 class World {
  public:
@@ -87,7 +87,8 @@ class World {
   template <class I>
   void exposeAs(I* system) { systemsByType_[std::type_index(typeid(I))] = system; }
 
-  SettingsStore& settings() { return settings_; }
+  /// The settings store (settings_store.h).
+  SettingsStore& settings() { return *settings_; }
   /// Screen size in pixels (the window, or 800 x 480 headless).
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -95,7 +96,8 @@ class World {
   /// 7 desktop (mouse and keyboard paths), 11 Android (touch paths).
   int platform() const { return platform_; }
   void setPlatform(int p) { platform_ = p; }
-  SceneManager& scenes() { return scenes_; }
+  /// The build list and scene-load requests (scene_manager.h).
+  SceneManager& scenes() { return *scenes_; }
 
   // ---- routines and tweens (used through Component and tween.h) ----
   RoutineId startRoutine(Component& owner, Routine routine, std::string_view name) {
@@ -168,8 +170,8 @@ class World {
   unsigned long long nextOrder_ = 1;
   int loadDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> loadedWhileLoading_;
-  SettingsStore settings_;
-  SceneManager scenes_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<SceneManager> scenes_;
   int screenWidth_ = 800;
   int screenHeight_ = 480;
   int platform_ = 7;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 
 namespace mw {
 

@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 
 namespace mw {
 

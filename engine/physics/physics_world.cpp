@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/physics/internal.h"
 
 namespace mw {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/world.h"
 #include "engine/physics/internal.h"
 
 namespace mw {

@@ -10,6 +10,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "engine/render/textures.h"
 

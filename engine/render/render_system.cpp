@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
 
 namespace mw {

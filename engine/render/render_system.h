@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 

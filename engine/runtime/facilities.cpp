@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"

@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 
 namespace mw {
 
+class GameObject;
+class World;
 struct InputEvent;
 
 struct FacilityOptions {

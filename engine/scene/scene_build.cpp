@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/core/world.h"
 #include "engine/scene/scene_internal.h"
 
 namespace mw::scenefile {

@@ -2,6 +2,7 @@
 #include "engine/scene/scene_loader.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/scene/scene_internal.h"
 
 namespace mw {

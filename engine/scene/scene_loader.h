@@ -9,9 +9,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/scene_manager.h"
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 
 namespace mw {
+
+class GameObject;
+class World;
 
 /// One problem in a scene or prefab file: where it is and why.
 struct SceneError {

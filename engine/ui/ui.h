@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/value.h"
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 #include "engine/render/textures.h"
 
 namespace mw {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"

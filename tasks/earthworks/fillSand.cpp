@@ -1,6 +1,7 @@
 #include "tasks/earthworks/fillSand.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"

@@ -8,7 +8,7 @@
 
 namespace mw {
 
-class smoothSand : public Component {
+class smoothSand : public Behaviour {
   MW_CLASS(smoothSand)
  public:
   static void describe(ClassBuilder<smoothSand>& c);

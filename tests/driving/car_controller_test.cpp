@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/render/renderers.h"
 #include "levelflow/TimeController.h"
 #include "rig.h"

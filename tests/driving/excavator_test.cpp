@@ -10,6 +10,7 @@
 #include "driving/excavatormovement.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/renderers.h"
 #include "rig.h"

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/classes.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace mw {
 namespace {

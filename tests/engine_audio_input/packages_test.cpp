@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/packages/android/plugins.h"
 #include "engine/packages/classes.h"
 #include "engine/packages/radar/RadarSystem.h"

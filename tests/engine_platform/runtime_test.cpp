@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_loader.h"

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
 #include "levelflow/AdControl.h"

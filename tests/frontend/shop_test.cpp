@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/settings_store.h"
 #include "engine/render/renderers.h"
 #include "fixture.h"
 #include "frontend/excavatorselectionscript.h"

@@ -1,5 +1,7 @@
 // The dialogs: progress records, stacking panels, the control panel, the info panel, the
 // scene buttons and the restart hand-over.
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 #include "level_fixture.h"
 
 namespace mw::test {

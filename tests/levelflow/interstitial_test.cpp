@@ -2,6 +2,7 @@
 // closed by the player; the local advertising stand-in and its failure modes.
 #include <stdexcept>
 
+#include "engine/core/settings_store.h"
 #include "level_fixture.h"
 
 namespace mw::test {

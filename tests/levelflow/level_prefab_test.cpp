@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"

@@ -1,5 +1,7 @@
 // The level clock: level start, the clock and its texts, pause and expiry, the stone goal,
 // the back key and the control-mode buttons.
+#include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 #include "level_fixture.h"
 
 namespace mw::test {

@@ -6,6 +6,7 @@
 #include "app/game_classes.h"
 #include "bots/Level4Bot.h"
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"

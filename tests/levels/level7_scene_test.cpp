@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_classes.h"
+#include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"

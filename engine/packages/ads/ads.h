@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/core/engine_system.h"
 
 namespace mw::ads {
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui.h"
 
 namespace mw::ads {
