@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "levelflow/TimeController.h"

@@ -5,6 +5,7 @@
 
 #include "app/game_classes.h"
 #include "bots/Level6Bot.h"
+#include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"

@@ -5,6 +5,7 @@
 
 #include "app/game_classes.h"
 #include "driving/BucketControl.h"
+#include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
