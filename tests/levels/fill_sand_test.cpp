@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "tasks/earthworks/fillSand.h"
-#include "task_scene.h"
+#include "tests/support/task_scene.h"
 
 namespace mw::test {
 namespace {

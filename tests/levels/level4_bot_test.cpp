@@ -3,22 +3,21 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/game_classes.h"
 #include "bots/Level4Bot.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
-#include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"
+#include "tests/support/level_test.h"
 
 namespace mw {
 namespace {
 
-TEST(Level4Bot, LevelsAllMoundsAndWinsWellInsideTheLimit) {
-  registerGameClasses();
-  resetLevelState();
-  Runtime rt;
+using Level4BotRun = test::LevelTest;
+
+TEST_F(Level4BotRun, LevelsAllMoundsAndWinsWellInsideTheLimit) {
+  Runtime& rt = this->rt();
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
   rt.world().settings().setInt("LevelOpen", 3);
   auto bot = makeLevelBot("level4");

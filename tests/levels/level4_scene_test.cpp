@@ -3,18 +3,19 @@
 
 #include <string>
 
-#include "app/game_classes.h"
 #include "driving/CarController.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/render/renderers.h"
 #include "levelflow/GameDialogs.h"
-#include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothSand.h"
+#include "tests/support/level_test.h"
 
 namespace mw {
 namespace {
+
+using Level4Scene = test::LevelTest;
 
 // A press on the mission panel's start button, as a player gives it, and the short load after.
 void pressStart(Runtime& rt) {
@@ -22,10 +23,8 @@ void pressStart(Runtime& rt) {
   rt.stepFrames(10);
 }
 
-TEST(Level4Scene, OpensBehindItsMissionPanelUntilStartIsPressed) {
-  registerGameClasses();
-  resetLevelState();
-  Runtime rt;
+TEST_F(Level4Scene, OpensBehindItsMissionPanelUntilStartIsPressed) {
+  Runtime& rt = this->rt();
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
   rt.stepFrames(600);
   auto* clock = rt.find("Main Camera")->getComponent<TimeController>();
@@ -50,10 +49,8 @@ TEST(Level4Scene, OpensBehindItsMissionPanelUntilStartIsPressed) {
   EXPECT_GT(clock->timeToCompleteLevel, 349.8f);
 }
 
-TEST(Level4Scene, StartPressedWhileTheTextTypesEndsTheTypingAndItsSound) {
-  registerGameClasses();
-  resetLevelState();
-  Runtime rt;
+TEST_F(Level4Scene, StartPressedWhileTheTextTypesEndsTheTypingAndItsSound) {
+  Runtime& rt = this->rt();
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
   rt.stepFrames(60);
   auto* sound = rt.find("Mission/MD")->getComponent<AudioSource>();
@@ -65,10 +62,8 @@ TEST(Level4Scene, StartPressedWhileTheTextTypesEndsTheTypingAndItsSound) {
   EXPECT_EQ(sound->oneShotsStarted(), typed);
 }
 
-TEST(Level4Scene, SitePlanAndWiring) {
-  registerGameClasses();
-  resetLevelState();
-  Runtime rt;
+TEST_F(Level4Scene, SitePlanAndWiring) {
+  Runtime& rt = this->rt();
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
   rt.step();
   pressStart(rt);
@@ -115,10 +110,8 @@ TEST(Level4Scene, SitePlanAndWiring) {
 
 // The pads live under their own camera, outside the dialogs' canvas: the dialogs hide them
 // with the rest of the control panel, so nothing shows or answers through a dialog.
-TEST(Level4Scene, DialogsHideThePadsAndResumeBringsThemBack) {
-  registerGameClasses();
-  resetLevelState();
-  Runtime rt;
+TEST_F(Level4Scene, DialogsHideThePadsAndResumeBringsThemBack) {
+  Runtime& rt = this->rt();
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
   rt.stepFrames(2);
   pressStart(rt);

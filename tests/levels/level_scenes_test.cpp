@@ -1,18 +1,17 @@
 // What every level scene must offer, whatever its task.
 #include <gtest/gtest.h>
 
-#include "app/game_classes.h"
 #include "engine/runtime/runtime.h"
-#include "levelflow/LevelState.h"
+#include "tests/support/level_test.h"
 
 namespace mw {
 namespace {
 
+using LevelScenes = test::LevelTest;
+
 // Only the last level's success panel goes without Next: there is no level after it.
-TEST(LevelScenes, EveryLevelButTheLastOffersNext) {
-  registerGameClasses();
-  resetLevelState();
-  Runtime rt;
+TEST_F(LevelScenes, EveryLevelButTheLastOffersNext) {
+  Runtime& rt = this->rt();
   for (int level = 3; level <= 17; ++level) {
     ASSERT_TRUE(rt.loadScene(level)) << rt.lastError();
     GameObject* next = rt.find("Main Camera/Dialogs/Success/Next");
@@ -20,7 +19,6 @@ TEST(LevelScenes, EveryLevelButTheLastOffersNext) {
     EXPECT_EQ(next->activeSelf(), level != 17) << "level " << level;
     ASSERT_NE(rt.find("controllers/pause"), nullptr) << "level " << level;
   }
-  resetLevelState();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The one level-state reset reaches every class-wide field the game's classes declare.
 #include <gtest/gtest.h>
 
-#include "app/game_classes.h"
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
 #include "engine/runtime/runtime.h"
@@ -14,13 +13,15 @@
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"
+#include "tests/support/level_test.h"
 
 namespace mw {
 namespace {
 
-TEST(LevelState, ResetRestoresEveryClassWideFieldToItsFirstUseValue) {
-  registerGameClasses();
-  Runtime rt;
+using LevelState = test::LevelTest;
+
+TEST_F(LevelState, ResetRestoresEveryClassWideFieldToItsFirstUseValue) {
+  Runtime& rt = this->rt();
   TimeController::isTimeOver = TimeController::isGamePaused = true;
   TimeController::controlltilt = TimeController::controllbutton = TimeController::controllsteer = true;
   TimeController::isfirsttime = false;

@@ -9,7 +9,7 @@
 #include "levelflow/GameDialogs.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/wetSand.h"
-#include "task_scene.h"
+#include "tests/support/task_scene.h"
 
 namespace mw::test {
 namespace {
