@@ -46,5 +46,12 @@ while IFS=: read -r file line text; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' \
            engine levelflow driving tasks missions frontend bots app 2>/dev/null)
 
+# The window sits below the game only for the executable: game code runs headless too.
+while IFS=: read -r file line text; do
+  echo "$file:$line: game code includes window code ($(sed -E 's/.*"([^"]+)".*/\1/' <<<"$text")); only app/ may"
+  status=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/platform/' --include='*.h' --include='*.cpp' \
+           levelflow driving tasks missions frontend bots 2>/dev/null)
+
 [ "$status" = 0 ] && echo "layers: every include points down or across"
 exit "$status"
