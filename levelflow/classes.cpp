@@ -6,6 +6,7 @@
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelStart.h"
 #include "levelflow/Missions.h"
+#include "levelflow/GuideArrow.h"
 #include "levelflow/TimeController.h"
 #include "levelflow/calculateTime.h"
 
@@ -18,6 +19,7 @@ void registerLevelflowClasses() {
   registry.add<LevelStart>();
   registry.add<Missions>();
   registry.add<calculateTime>();
+  registry.add<GuideArrow>();
   registry.addClassState("AdControl", [] {
     // Dropped, not destroyed: the ads belong to a world that may be gone.
     AdControl::interstitial.reset();

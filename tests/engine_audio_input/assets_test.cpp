@@ -24,7 +24,7 @@ std::vector<std::uint8_t> bytes(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const char* kSounds[] = {"engine", "horn", "click", "typing", "water", "warning", "success"};
+const char* kSounds[] = {"engine", "horn", "click", "typing", "water", "warning", "success", "goal"};
 const char* kTextures[] = {"steering", "gas", "brake", "gear_forward", "gear_reverse", "left", "right",
                            "lock", "button", "panel", "levelbutton", "ad", "logo", "radar", "blip"};
 

@@ -146,6 +146,17 @@ Samples success() {
   });
 }
 
+// A goal done: two quick rising notes, short enough to repeat without getting in the way.
+Samples goal() {
+  const double len = 0.22;
+  return render(len, [len](double t) {
+    double f = t < 0.08 ? 880.0 : 1318.5;
+    double u = t < 0.08 ? t : t - 0.08;
+    double hold = t < 0.08 ? 0.08 : len - 0.08;
+    return 0.35 * envelope(u, hold, 0.004, hold * 0.6) * (std::sin(2 * kPi * f * u) + 0.25 * std::sin(4 * kPi * f * u));
+  });
+}
+
 // A calm eight-bar loop for the menus: a plucked melody over a soft bass, ending where it starts.
 Samples menuMusic() {
   const double melody[] = {392.0, 440.0, 523.25, 440.0, 392.0, 329.63, 293.66, 329.63,
@@ -451,6 +462,7 @@ int main(int argc, char** argv) {
   sound("warning", warning());
   sound("success", success());
   sound("menu_music", menuMusic());
+  sound("goal", goal());
 
   texture("steering", steering());
   texture("gas", pedal(128, 192, kGreen));

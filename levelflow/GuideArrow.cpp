@@ -1,0 +1,140 @@
+#include "levelflow/GuideArrow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+
+namespace mw {
+
+namespace {
+float flatDistance(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
+
+void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
+  c.field("vehicle", &GuideArrow::vehicle)
+      .field("height", &GuideArrow::height)
+      .field("goals", &GuideArrow::goals)
+      .field("goalTag", &GuideArrow::goalTag)
+      .field("goalPrefix", &GuideArrow::goalPrefix)
+      .field("goalCount", &GuideArrow::goalCount)
+      .field("arrow", &GuideArrow::arrow)
+      .field("puff", &GuideArrow::puff)
+      .field("puffTime", &GuideArrow::puffTime)
+      .field("puffSize", &GuideArrow::puffSize)
+      .field("doneSound", &GuideArrow::doneSound)
+      .field("switchMargin", &GuideArrow::switchMargin);
+}
+
+void GuideArrow::start() {
+  collectGoals();
+  if (GameObject* p = puff.get()) p->setActive(false);
+}
+
+void GuideArrow::collectGoals() {
+  goals_.clear();
+  auto add = [this](GameObject* g) {
+    if (!g) return;
+    for (const Goal& known : goals_)
+      if (known.object.get() == g) return;
+    goals_.push_back({Ref<GameObject>(g, "goal '" + g->name + "'"), g->transform().position(), State::Waiting});
+  };
+  for (const Ref<GameObject>& g : goals) add(g.get());
+  if (!goalTag.empty())
+    for (GameObject* g : world().findAllWithTag(goalTag)) add(g);
+  if (!goalPrefix.empty())
+    for (int n = 1; n <= goalCount; ++n) add(world().find(goalPrefix + std::to_string(n)));
+}
+
+int GuideArrow::goalsLeft() const {
+  return static_cast<int>(std::count_if(goals_.begin(), goals_.end(), [](const Goal& g) { return g.state == State::Open; }));
+}
+
+GameObject* GuideArrow::nearestOpen(vec3 from) const {
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const Goal& g : goals_) {
+    if (g.state != State::Open) continue;
+    float d = flatDistance(from, g.lastPosition);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = g.object.get();
+    }
+  }
+  GameObject* now = current_.get();
+  if (best && now && now != best && now->activeInHierarchy() &&
+      flatDistance(from, now->transform().position()) < bestDistance + switchMargin)
+    return now;
+  return best;
+}
+
+// Late, so the goals the tasks finished this frame are already hidden.
+void GuideArrow::lateUpdate() {
+  bool doneNow = false;
+  for (Goal& g : goals_) {
+    if (g.state == State::Done) continue;
+    GameObject* o = g.object.get();
+    if (o && o->activeInHierarchy()) {
+      g.lastPosition = o->transform().position();
+      g.state = State::Open;
+    } else if (g.state == State::Open) {
+      g.state = State::Done;
+      startPuff(g.lastPosition);
+      doneNow = true;
+    } else if (!o) {
+      g.state = State::Done;  // gone before it ever counted: no cue
+    }
+  }
+
+  GameObject* car = vehicle.get();
+  if (car && !car->activeInHierarchy()) car = nullptr;  // not brought in yet
+  current_ = car ? nearestOpen(car->transform().position()) : nullptr;
+  GameObject* goal = current_.get();
+  if (GameObject* a = arrow.get()) a->setActive(goal != nullptr);
+  if (goal) {
+    vec3 from = car->transform().position();
+    vec3 to = goal->transform().position();
+    transform().setPosition(from + vec3(0, height, 0));
+    // Yaw from +Z toward +X, the way a vehicle's heading is measured.
+    float yaw = std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg;
+    transform().setEulerAngles(vec3(0, yaw, 0));
+  }
+  // After the arrow has moved, since the puff is its child.
+  growPuff(gameTime().deltaTime);
+  if (doneNow) playDoneSound();
+}
+
+void GuideArrow::startPuff(vec3 at) {
+  GameObject* p = puff.get();
+  if (!p) return;
+  puffAt_ = at;
+  puffAge_ = 0;
+  p->setActive(true);
+}
+
+void GuideArrow::playDoneSound() {
+  if (doneSound.empty()) return;
+  auto* source = gameObject().getComponent<AudioSource>();
+  if (!source) throw MissingReference("AudioSource for doneSound");
+  source->playOneShot(doneSound);
+}
+
+void GuideArrow::growPuff(float dt) {
+  if (puffAge_ == kNoPuff) return;
+  GameObject* p = puff.get();
+  if (!p) return;
+  puffAge_ += dt;
+  float t = std::clamp(puffAge_ / std::max(puffTime, 1e-3f), 0.0f, 1.0f);
+  if (puffAge_ >= puffTime) {
+    p->setActive(false);
+    puffAge_ = kNoPuff;
+    return;
+  }
+  float size = 0.4f + (puffSize - 0.4f) * t;
+  p->transform().setPosition(puffAt_ + vec3(0, 0.5f + 1.5f * t, 0));
+  p->transform().setLocalScale(vec3(size));
+}
+
+}  // namespace mw

@@ -1,0 +1,75 @@
+#pragma once
+// An arrow over the vehicle that points to the nearest goal of the level not yet done,
+// with a puff and a short sound where a goal gets done.
+//
+// Usage: add the prefab "guide_arrow" to a level scene and fill in its GuideArrow:
+//   { "prefab": "guide_arrow", "override": { "GuideArrow": {
+//       "vehicle": "Roller", "goalPrefix": "mud", "goalCount": 28 } } }
+// Goals come from any mix of `goals` (object paths, also of objects inactive at the
+// start), `goalTag` (every active object with that tag at the start) and `goalPrefix` with
+// `goalCount` (active objects named prefix1..prefixN at the start). A goal counts once its
+// object is active (so a listed goal inactive at the start waits for its stage) and is done
+// once its object is inactive or destroyed again, which is what the tasks do to a finished
+// mound, marker or bundle; for a goal that stays visible when done, list its marker
+// instead. A level that hands over to another vehicle sets `vehicle` to it. With no goal
+// left, the arrow hides. `height` puts it above the vehicle's origin.
+#include <string>
+#include <vector>
+
+#include "engine/core/class_registry.h"
+#include "engine/core/component.h"
+
+namespace mw {
+
+class GuideArrow : public Behaviour {
+  MW_CLASS(GuideArrow)
+ public:
+  static void describe(ClassBuilder<GuideArrow>& c);
+
+  Ref<GameObject> vehicle{"vehicle"};
+  float height = 4.5f;
+  std::vector<Ref<GameObject>> goals;
+  std::string goalTag;
+  std::string goalPrefix;
+  int goalCount = 0;
+  /// The visible arrow (a child, so hiding it leaves this behaviour running).
+  Ref<GameObject> arrow{"arrow"};
+  /// Shown at a goal when it is done, growing for `puffTime` seconds.
+  Ref<GameObject> puff{"puff"};
+  float puffTime = 0.6f;
+  float puffSize = 2.5f;
+  /// Played once on this object's audio source when a goal is done.
+  std::string doneSound;
+  /// Another goal takes over only when it is this much nearer than the one pointed at,
+  /// so the arrow does not flicker between two goals at about the same distance.
+  float switchMargin = 1.5f;
+
+  void start() override;
+  void lateUpdate() override;
+
+  /// The goal pointed at, or nullptr when none is left.
+  GameObject* target() const { return current_.get(); }
+  /// Goals not yet done.
+  int goalsLeft() const;
+
+ private:
+  void collectGoals();
+  void startPuff(vec3 at);
+  void playDoneSound();
+  void growPuff(float dt);
+  GameObject* nearestOpen(vec3 from) const;
+
+  enum class State { Waiting, Open, Done };
+  struct Goal {
+    Ref<GameObject> object;
+    vec3 lastPosition{0};
+    State state = State::Waiting;
+  };
+  std::vector<Goal> goals_;
+  Ref<GameObject> current_;
+  static constexpr float kNoPuff = -1;
+  float puffAge_ = kNoPuff;
+  vec3 puffAt_{0};
+};
+
+}  // namespace mw

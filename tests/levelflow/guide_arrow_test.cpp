@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/runtime/runtime.h"
+#include "levelflow/GuideArrow.h"
+#include "levelflow/LevelState.h"
+#include "levelflow/classes.h"
+
+namespace mw {
+namespace {
+
+// A vehicle at the origin; goals g1 (10 ahead), g2 (6 to the right), g3 (20 behind),
+// "spot" (tagged, 8 to the left) and "later" (inactive at the start, 3 ahead).
+std::string arrowScene(const std::string& goalFields) {
+  return R"({"scene":"arrow","objects":[
+    {"name":"Car","transform":{"position":[0,0,0]}},
+    {"name":"g1","transform":{"position":[0,0,10]}},
+    {"name":"g2","transform":{"position":[6,0,0]}},
+    {"name":"g3","transform":{"position":[0,0,-20]}},
+    {"name":"spot","tag":"goalSpot","transform":{"position":[-8,0,0]}},
+    {"name":"later","active":false,"transform":{"position":[0,0,3]}},
+    {"name":"Guide","components":[{"type":"GuideArrow","vehicle":"Car","arrow":"Guide/Arrow","puff":"Guide/Puff",)" +
+         goalFields + R"(}],
+     "children":[{"name":"Arrow"},{"name":"Puff"}]}]})";
+}
+
+struct ArrowLevel {
+  explicit ArrowLevel(const std::string& goalFields) {
+    registerLevelflowClasses();
+    resetLevelState();
+    rt = std::make_unique<Runtime>();
+    EXPECT_TRUE(rt->loadSceneJson(arrowScene(goalFields))) << rt->lastError();
+    rt->step();
+    guide = rt->find("Guide")->getComponent<GuideArrow>();
+  }
+  GameObject* obj(const char* path) const { return rt->find(path); }
+  std::string target() const { return guide->target() ? guide->target()->name : "none"; }
+  /// Degrees from +Z toward +X that the arrow points.
+  float yaw() const {
+    vec3 f = obj("Guide")->transform().forward();
+    return std::atan2(f.x, f.z) * kRad2Deg;
+  }
+  std::unique_ptr<Runtime> rt;
+  GuideArrow* guide = nullptr;
+};
+
+TEST(GuideArrow, PointsAtTheNearestGoalAndMovesOnWhenItIsDone) {
+  ArrowLevel l(R"("goalPrefix":"g","goalCount":3)");
+  EXPECT_EQ(l.target(), "g2");
+  EXPECT_NEAR(l.yaw(), 90, 0.5);
+  EXPECT_NEAR(l.obj("Guide")->transform().position().y, l.guide->height, 1e-4);
+
+  l.obj("g2")->setActive(false);
+  l.rt->step();
+  EXPECT_EQ(l.target(), "g1");
+  EXPECT_NEAR(l.yaw(), 0, 0.5);
+  EXPECT_EQ(l.guide->goalsLeft(), 2);
+
+  // The vehicle drives past g1: g3 is nearer once the vehicle is well behind.
+  l.obj("Car")->transform().setPosition({0, 0, -12});
+  l.rt->step();
+  EXPECT_EQ(l.target(), "g3");
+  EXPECT_NEAR(std::abs(l.yaw()), 180, 0.5);
+}
+
+TEST(GuideArrow, ADoneGoalPuffsWhereItWasAndTheArrowHidesWhenNoneIsLeft) {
+  ArrowLevel l(R"("goalPrefix":"g","goalCount":3,"puffTime":0.5)");
+  GameObject* puff = l.obj("Guide/Puff");
+  EXPECT_FALSE(puff->activeSelf());
+
+  l.obj("g2")->setActive(false);
+  l.rt->step();
+  ASSERT_TRUE(puff->activeSelf());
+  EXPECT_NEAR(puff->transform().position().x, 6, 1e-3);
+  l.rt->stepFrames(40);
+  EXPECT_FALSE(puff->activeSelf()) << "the puff is over after its time";
+
+  l.obj("g1")->setActive(false);
+  l.rt->world().destroy(l.obj("g3"));
+  l.rt->step();
+  l.rt->step();
+  EXPECT_EQ(l.target(), "none");
+  EXPECT_FALSE(l.obj("Guide/Arrow")->activeSelf());
+  EXPECT_EQ(l.guide->goalsLeft(), 0);
+}
+
+TEST(GuideArrow, GoalsComeFromATagAndFromAListThatMayWaitForItsStage) {
+  ArrowLevel l(R"("goalTag":"goalSpot","goals":["later"])");
+  EXPECT_EQ(l.target(), "spot") << "a listed goal inactive at the start is not done yet, nor pointed at";
+  EXPECT_FALSE(l.obj("Guide/Puff")->activeSelf());
+
+  l.obj("later")->setActive(true);
+  l.rt->step();
+  EXPECT_EQ(l.target(), "later");
+  EXPECT_EQ(l.guide->goalsLeft(), 2);
+}
+
+TEST(GuideArrow, DoesNotFlickerBetweenTwoGoalsAtAboutTheSameDistance) {
+  ArrowLevel l(R"("goalPrefix":"g","goalCount":2)");
+  ASSERT_EQ(l.target(), "g2");
+  // g1 is now a little nearer than g2, but not by the margin.
+  l.obj("Car")->transform().setPosition({0, 0, 4});
+  l.rt->step();
+  EXPECT_EQ(l.target(), "g2");
+  l.obj("Car")->transform().setPosition({0, 0, 6});
+  l.rt->step();
+  EXPECT_EQ(l.target(), "g1");
+}
+
+}  // namespace
+}  // namespace mw
