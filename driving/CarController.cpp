@@ -325,6 +325,8 @@ void CarController::mousePath() {
     }
   }
 
+  keyPath();
+
   AudioSource& engine = *carIdle_audio;
   if (!touchDown) {
     if (engine.pitch > 1.0f) engine.pitch -= 0.02f;
@@ -332,6 +334,36 @@ void CarController::mousePath() {
   } else if (engine.pitch <= 1.4f) {
     engine.pitch += 0.01f;
   }
+}
+
+// The desktop keys do what a press on the matching pad does: the gas key is held like a
+// finger on the gas pad, the brake keys press the brake pad, letting go lifts the finger.
+// Space brakes too, as this vehicle has no handbrake pad; the horn answers H.
+void CarController::keyPath() {
+  Input& in = Input::get();
+  const bool gasKey = in.key(Key::Up) || in.key(Key::W);
+  const bool brakeKey = in.key(Key::Down) || in.key(Key::S) || in.key(Key::Space);
+  if (gasKey) {
+    apply_gas = true;
+    touchDown = true;
+    apply_brakes = false;
+  } else if (brakeKey) {
+    apply_brakes = true;
+    apply_gas = false;
+  }
+  const bool released = in.keyUp(Key::Up) || in.keyUp(Key::W) || in.keyUp(Key::Down) || in.keyUp(Key::S) ||
+                        in.keyUp(Key::Space);
+  if (released && !gasKey && !brakeKey) {
+    power = 0;
+    brake = 0;
+    apply_brakes = false;
+    apply_gas = false;
+  }
+  if (in.keyDown(Key::R)) {
+    log(GearPad->name);
+    toggleGear();
+  }
+  if (in.keyDown(Key::H) && !hornSound.empty()) playHorn();
 }
 
 // ---- operations ----

@@ -93,6 +93,7 @@ class CarController : public Behaviour {
   void playHorn();
   void touchPath();
   void mousePath();
+  void keyPath();
 };
 
 }  // namespace mw

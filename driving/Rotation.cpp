@@ -75,6 +75,11 @@ void Rotation::update() {
       isMouseUp = false;
       total += kKeyboardStep * axis;
       writeSteer();
+      keySteering_ = true;
+    } else if (keySteering_) {
+      // The keys were let go and the axis is back at 0: the wheel runs back to the centre.
+      keySteering_ = false;
+      OnUp();
     }
     if (in.mouseButtonDown(0)) OnDown(in.mousePosition());
     if (in.mouseButton(0)) OnDrag(in.mousePosition());

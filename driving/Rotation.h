@@ -51,6 +51,7 @@ class Rotation : public Behaviour {
  private:
   void writeSteer();
   void returnToCentre();
+  bool keySteering_ = false;
 };
 
 }  // namespace mw

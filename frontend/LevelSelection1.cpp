@@ -24,6 +24,7 @@ void LevelSelection1::describe(ClassBuilder<LevelSelection1>& c) {
       .field("loading", &LevelSelection1::loading)
       .field("lockicon", &LevelSelection1::lockicon)
       .field("bsound", &LevelSelection1::bsound)
+      .field("hint", &LevelSelection1::hint)
       .method("button", &LevelSelection1::button)
       .method("backbuttton", &LevelSelection1::backbuttton);
 }
@@ -53,6 +54,24 @@ void LevelSelection1::update() {
   Ray ray;
   check = castPointerRay(ray, hit);
   if (check && Input::get().pointerPressed()) playClick(gameObject(), bsound);
+  if (Input::get().pointerPressed()) explainLocked(Input::get().pointerPosition());
+}
+
+// A button opens when the stored level won reaches its place in the list, and the first
+// level is scene 3: button N (from 1) opens with the win of scene max(N, 3), shown as N - 2.
+int LevelSelection1::levelToWinFor(int entry) { return std::max(entry + 1, 3) - 2; }
+
+void LevelSelection1::explainLocked(vec2 pointer) {
+  Text* text = hint.get();
+  if (!text) return;
+  const std::size_t open = static_cast<std::size_t>(std::max(levelOpen, 0));
+  for (std::size_t i = open; i < levels.size(); ++i) {
+    GameObject* entry = levels[i].get();
+    auto* rect = entry ? entry->getComponent<RectTransform>() : nullptr;
+    if (!rect || !entry->activeInHierarchy() || !rect->contains(pointer)) continue;
+    text->text = "Win level " + std::to_string(levelToWinFor(static_cast<int>(i))) + " first";
+    return;
+  }
 }
 
 void LevelSelection1::button(int num) {

@@ -6,6 +6,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/packages/android/plugins.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 #include "levelflow/PublisherSettings.h"
 
 namespace mw {
@@ -26,6 +27,8 @@ class LevelSelection1 : public Behaviour {
   Ref<GameObject> loading{"loading"};
   Ref<GameObject> lockicon{"lockicon"};
   std::string bsound;
+  /// Says what a press on a locked button needs ("Win level 1 first"); optional.
+  Ref<Text> hint{"hint"};
   RaycastHit hit;
   bool check = false;
   /// The exit-dialog plug-in (Android only); keeps its object once created.
@@ -39,6 +42,12 @@ class LevelSelection1 : public Behaviour {
   void button(int num);
   /// Bound to the back button: the vehicle shop.
   void backbuttton();
+
+  /// The button number (as shown, 1 for the first) whose win opens button `entry` (0-based).
+  static int levelToWinFor(int entry);
+
+ private:
+  void explainLocked(vec2 pointer);
 };
 
 }  // namespace mw

@@ -26,7 +26,9 @@ void excavatorselectionscript::describe(ClassBuilder<excavatorselectionscript>& 
       .field("three", &excavatorselectionscript::three)
       .field("four", &excavatorselectionscript::four)
       .field("left", &excavatorselectionscript::left)
-      .field("right", &excavatorselectionscript::right);
+      .field("right", &excavatorselectionscript::right)
+      .field("notice", &excavatorselectionscript::notice)
+      .method("backButton", &excavatorselectionscript::backButton);
 }
 
 void excavatorselectionscript::start() {
@@ -36,7 +38,10 @@ void excavatorselectionscript::start() {
   sel = false;
   exnumber = 1;
   totalSCore->text = "Total Score: " + std::to_string(settings().getInt(SettingsKeys::myCash)) + " $";
+  if (Text* n = notice.get()) n->text = "";
 }
+
+void excavatorselectionscript::backButton() { world().scenes().loadScene(world().scenes().activeIndex() - 1); }
 
 void excavatorselectionscript::update() {
   SceneManager& scenes = world().scenes();
@@ -85,7 +90,11 @@ void excavatorselectionscript::update() {
     log("rite click" + std::to_string(bus));
     exnumber -= 1;
   }
-  if (pressed->name == "select" && sel) scenes.loadScene(scenes.activeIndex() + 1);
+  if (pressed->name == "select") {
+    if (sel) scenes.loadScene(scenes.activeIndex() + 1);
+    else if (Text* n = notice.get()) n->text = "Not enough cash";
+  }
+  if ((pressed == left.get() || pressed == right.get()) && notice.get()) notice->text = "";
 }
 
 }  // namespace mw

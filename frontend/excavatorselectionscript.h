@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
+#include "engine/ui/ui.h"
 
 namespace mw {
 
@@ -29,11 +30,16 @@ class excavatorselectionscript : public Behaviour {
   Ref<GameObject> four{"four"};
   Ref<GameObject> left{"left"};
   Ref<GameObject> right{"right"};
+  /// Says why a press did nothing ("Not enough cash"); optional.
+  Ref<Text> notice{"notice"};
   Ray ray;
   RaycastHit hit;
 
   void start() override;
   void update() override;
+
+  /// Bound to the on-screen back button: the main menu, as the Android back key does.
+  void backButton();
 };
 
 }  // namespace mw

@@ -1,5 +1,7 @@
 #include "levelflow/GameDialogs.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -107,7 +109,14 @@ void GameDialogs::ShowAdd() {
 }
 
 void GameDialogs::showResult(Ref<GameObject>& panel) {
-  ShowAdd();
+  // One interstitial per level end: the tasks repeat their success call while the dialog is
+  // up, and an advertisement that loaded late must not cover the dialog the player is using.
+  if (!levelEnded_) {
+    levelEnded_ = true;
+    ShowAdd();
+  } else {
+    setActive(btn_Paused, false);
+  }
   TimeController::isGamePaused = true;
   setActive(panel, true);
   setActive(allBG, true);
@@ -120,7 +129,28 @@ void GameDialogs::Dia_Success() {
   if (failureShown_) return;
   const int level = world().scenes().activeIndex();
   SettingsStore& store = world().settings();
-  if (store.getInt(SettingsKeys::LevelOpen) < level) store.setInt(SettingsKeys::LevelOpen, level);
+  if (store.getInt(SettingsKeys::LevelOpen) < level) {
+    store.setInt(SettingsKeys::LevelOpen, level);
+    payReward(level);
+  }
+}
+
+// The first win pays the reward the HUD shows. The level selection lowers a stored 16 to 15,
+// so a record of paid levels keeps a second win of level 16 from paying again.
+void GameDialogs::payReward(int level) {
+  const int reward = TimeController::reward(level);
+  if (reward <= 0 || level < 0 || level >= 31) return;
+  SettingsStore& store = world().settings();
+  const int paid = store.getInt(SettingsKeys::rewardsPaid);
+  const int bit = 1 << level;
+  if (paid & bit) return;
+  const long long cash = std::min<long long>(static_cast<long long>(store.getInt(SettingsKeys::myCash)) + reward,
+                                             std::numeric_limits<int>::max());
+  store.setInt(SettingsKeys::myCash, static_cast<int>(cash));
+  store.setInt(SettingsKeys::rewardsPaid, paid | bit);
+  log("Reward " + std::to_string(reward) + "$ paid for level " + std::to_string(level) + ": cash " +
+      std::to_string(cash) + "$");
+  if (TextMesh* t = tmcash.get()) t->text = std::to_string(cash);
 }
 
 void GameDialogs::Dia_Failed() {

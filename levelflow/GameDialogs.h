@@ -70,10 +70,13 @@ class GameDialogs : public Behaviour {
 
  private:
   void showResult(Ref<GameObject>& panel);
+  void payReward(int level);
   void setPauseButtonHittable(bool on);
 
   // A level that has shown a failure has not been won by a later success call.
   bool failureShown_ = false;
+  // A result dialog has been shown in this level.
+  bool levelEnded_ = false;
 };
 
 }  // namespace mw

@@ -25,7 +25,8 @@ void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
       .field("puffTime", &GuideArrow::puffTime)
       .field("puffSize", &GuideArrow::puffSize)
       .field("doneSound", &GuideArrow::doneSound)
-      .field("switchMargin", &GuideArrow::switchMargin);
+      .field("switchMargin", &GuideArrow::switchMargin)
+      .field("faceCamera", &GuideArrow::faceCamera);
 }
 
 void GuideArrow::start() {
@@ -100,10 +101,23 @@ void GuideArrow::lateUpdate() {
     // Yaw from +Z toward +X, the way a vehicle's heading is measured.
     float yaw = std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg;
     transform().setEulerAngles(vec3(0, yaw, 0));
+    if (faceCamera) turnFaceToCamera();
   }
   // After the arrow has moved, since the puff is its child.
   growPuff(gameTime().deltaTime);
   if (doneNow) playDoneSound();
+}
+
+// Rolls the flat arrow about its own heading so its face turns to the camera: seen edge-on
+// from a low follow camera it would be a thin line.
+void GuideArrow::turnFaceToCamera() {
+  GameObject* camera = world().findWithTag("MainCamera");
+  if (!camera) return;
+  vec3 heading = transform().forward();
+  vec3 toCamera = camera->transform().position() - transform().position();
+  vec3 face = toCamera - heading * glm::dot(toCamera, heading);
+  if (glm::length(face) < 1e-3f || face.y <= 0) return;
+  transform().lookAt(transform().position() + heading, glm::normalize(face));
 }
 
 void GuideArrow::startPuff(vec3 at) {

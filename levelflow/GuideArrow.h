@@ -43,6 +43,8 @@ class GuideArrow : public Behaviour {
   /// Another goal takes over only when it is this much nearer than the one pointed at,
   /// so the arrow does not flicker between two goals at about the same distance.
   float switchMargin = 1.5f;
+  /// Roll the arrow about its heading to show its face to the main camera.
+  bool faceCamera = true;
 
   void start() override;
   void lateUpdate() override;
@@ -56,6 +58,7 @@ class GuideArrow : public Behaviour {
   void collectGoals();
   void startPuff(vec3 at);
   void playDoneSound();
+  void turnFaceToCamera();
   void growPuff(float dt);
   GameObject* nearestOpen(vec3 from) const;
 

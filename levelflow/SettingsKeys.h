@@ -24,6 +24,10 @@ inline constexpr std::string_view ad_flag = "ad_flag";
 /// Expenses and level bonus of the checklist.
 inline constexpr std::string_view expns = "expns";
 inline constexpr std::string_view levelbonus = "levelbonus";
+/// Bit N set: the reward of level N has been paid (each level pays once).
+inline constexpr std::string_view rewardsPaid = "rewardsPaid";
+/// 1: the game is silent (the sound switch of the pause panel, or the M key).
+inline constexpr std::string_view soundOff = "soundOff";
 }  // namespace SettingsKeys
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "levelflow/TimeController.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -93,6 +94,11 @@ const char* TimeController::cashText(int level) {
   return level >= first && level <= last ? texts[level - first] : nullptr;
 }
 
+int TimeController::reward(int level) {
+  const char* text = cashText(level);
+  return text ? std::atoi(text) : 0;
+}
+
 int TimeController::levelNumber() const { return world().scenes().activeIndex(); }
 
 int TimeController::timeLimit(int level, bool report) {
@@ -153,13 +159,7 @@ void TimeController::update() {
   if (in.pointerPressed() &&
       Physics::raycast(ray.origin, ray.direction, hit, Physics::kInfinity, kAllLayers)) {
     GameObject* pressed = hit.gameObject();
-    if (pressed == buttonPaused.get()) {
-      GameDialogs* dialogs = gameObject().getComponent<GameDialogs>();
-      if (!dialogs) throw MissingReference("GameDialogs");
-      dialogs->Dia_Paused(true);
-      isGamePaused = true;
-      world().setTimeScale(0);
-    }
+    if (pressed == buttonPaused.get()) pauseLevel();
     if (pressed == settings.get()) startRoutine(buttons(), "buttons");
     if (pressed == carbutton.get()) {
       controllbutton = true;
@@ -190,6 +190,14 @@ void TimeController::update() {
   }
   // The cast truncates toward zero: the last second and the moment after expiry both read 0.
   timeTM->text = std::to_string(static_cast<int>(timeToCompleteLevel)) + " / " + std::to_string(timeLimit(level, false));
+}
+
+void TimeController::pauseLevel() {
+  GameDialogs* dialogs = gameObject().getComponent<GameDialogs>();
+  if (!dialogs) throw MissingReference("GameDialogs");
+  dialogs->Dia_Paused(true);
+  isGamePaused = true;
+  world().setTimeScale(0);
 }
 
 void TimeController::hideControlModeButtons() {

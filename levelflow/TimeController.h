@@ -34,6 +34,8 @@ class TimeController : public Behaviour {
   static const std::vector<int>& defaultTimeToCompleteLevels();
   /// Cash reward text of a level number, or nullptr where the scene's text stays.
   static const char* cashText(int level);
+  /// The dollars of that text (500 for "500$"), or 0.
+  static int reward(int level);
 
   // ---- clock, progress and reward ----
   Ref<TextMesh> timeTM;
@@ -78,6 +80,9 @@ class TimeController : public Behaviour {
 
   Routine levelComplete();
   Routine buttons();
+
+  /// What a press on the pause button does: the pause panel, the clock held, time stopped.
+  void pauseLevel();
 
   // The view buttons cycle left, right, up, front: each hides itself and shows the next.
   void leftView();

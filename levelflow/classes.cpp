@@ -7,6 +7,9 @@
 #include "levelflow/LevelStart.h"
 #include "levelflow/Missions.h"
 #include "levelflow/GuideArrow.h"
+#include "levelflow/LevelKeys.h"
+#include "levelflow/ProgressPop.h"
+#include "levelflow/SoundSwitch.h"
 #include "levelflow/TimeController.h"
 #include "levelflow/calculateTime.h"
 
@@ -20,6 +23,9 @@ void registerLevelflowClasses() {
   registry.add<Missions>();
   registry.add<calculateTime>();
   registry.add<GuideArrow>();
+  registry.add<LevelKeys>();
+  registry.add<ProgressPop>();
+  registry.add<SoundSwitch>();
   registry.addClassState("AdControl", [] {
     // Dropped, not destroyed: the ads belong to a world that may be gone.
     AdControl::interstitial.reset();

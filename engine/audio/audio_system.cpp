@@ -126,7 +126,8 @@ AudioSystem::Device::~Device() {
 
 AudioSystem::AudioSystem(bool silent) {
   if (silent) {
-    log("Audio: silent backend (sound is off)");
+    status_ = "Audio: silent backend (sound is off: this run asked for none)";
+    log(status_);
     return;
   }
   auto d = std::make_unique<Device>();
@@ -140,12 +141,14 @@ AudioSystem::AudioSystem(bool silent) {
     if (d->device) alcCloseDevice(d->device);
     d->context = nullptr;
     d->device = nullptr;
-    log("Audio: no sound device, using the silent backend");
+    status_ = "Audio: no sound device could be opened, using the silent backend (sound is off)";
+    log(status_);
     return;
   }
   if (const ALCchar* n = alcGetString(d->device, ALC_DEVICE_SPECIFIER)) d->name = n;
   alDistanceModel(AL_NONE);  // the roll-off is computed by the engine (the same with and without a device)
-  log("Audio: device \"" + d->name + "\"");
+  status_ = "Audio: device \"" + d->name + "\"";
+  log(status_);
   device_ = std::move(d);
 }
 
@@ -159,6 +162,11 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::silent() const { return device_ == nullptr; }
+
+void AudioSystem::setMuted(bool muted) {
+  muted_ = muted;
+  if (device_) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
 std::string AudioSystem::deviceName() const { return device_ ? device_->name : std::string(); }
 
 std::size_t AudioSystem::sourceCount() const {

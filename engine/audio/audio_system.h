@@ -34,6 +34,11 @@ class AudioSystem : public EngineSystem {
   /// True when no sound reaches a device.
   bool silent() const;
   std::string deviceName() const;
+  /// What the sound is: the device opened, or that sound is off and why (the line logged at start).
+  const std::string& status() const { return status_; }
+  /// Silences every source at once (the player's sound switch); sources keep playing unheard.
+  void setMuted(bool muted);
+  bool muted() const { return muted_; }
   /// Sources currently known (tests, the F3 overlay).
   std::size_t sourceCount() const;
 
@@ -47,6 +52,8 @@ class AudioSystem : public EngineSystem {
 
  private:
   std::unique_ptr<Device> device_;
+  std::string status_;
+  bool muted_ = false;
   std::vector<std::weak_ptr<AudioSource::Impl>> sources_;
 };
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"
@@ -46,6 +47,10 @@ std::optional<Key> keyFor(SDL_Scancode sc) {
     case SDL_SCANCODE_F3: return Key::F3;
     case SDL_SCANCODE_Q: return Key::TiltLeft;
     case SDL_SCANCODE_E: return Key::TiltRight;
+    case SDL_SCANCODE_R: return Key::R;
+    case SDL_SCANCODE_H: return Key::H;
+    case SDL_SCANCODE_C: return Key::C;
+    case SDL_SCANCODE_M: return Key::M;
     default: return std::nullopt;
   }
 }
@@ -403,6 +408,8 @@ int runWindowed(Runtime& runtime, const WindowOptions& options) {
     return 1;
   }
   World& world = runtime.world();
+  // The device was opened before the log file: say again what the sound is, into the file.
+  if (auto* audio = world.system<AudioSystem>()) log(audio->status());
   window.attach(world);
   // The renderer's GL objects go with the window; the runtime's world lives on.
   struct Detach {

@@ -11,13 +11,11 @@ namespace mw {
 using json = nlohmann::json;
 
 bool keyFromName(std::string_view name, Key& out) {
-  static const std::pair<const char*, Key> keys[] = {
-      {"Escape", Key::Escape}, {"Back", Key::Escape}, {"Left", Key::Left},   {"Right", Key::Right},
-      {"Up", Key::Up},         {"Down", Key::Down},   {"A", Key::A},         {"D", Key::D},
-      {"W", Key::W},           {"S", Key::S},         {"Space", Key::Space}, {"Return", Key::Return},
-      {"F3", Key::F3},         {"TiltLeft", Key::TiltLeft}, {"TiltRight", Key::TiltRight}};
-  for (auto& [n, k] : keys)
-    if (name == n) { out = k; return true; }
+  // "Back" is the Android back key's own name for Escape.
+  if (auto k = name == "Back" ? std::optional<Key>(Key::Escape) : mw::keyFromName(name)) {
+    out = *k;
+    return true;
+  }
   return false;
 }
 

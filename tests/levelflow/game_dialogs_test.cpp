@@ -49,7 +49,7 @@ TEST_F(GameDialogsTest, ResultDialogShowsPanelHidesControlsAndKeepsTheWorldMovin
   EXPECT_EQ(level.clock->timeToCompleteLevel, held);
 }
 
-TEST_F(GameDialogsTest, SecondSuccessShowsThePanelAgainAndAsksAgainForTheAd) {
+TEST_F(GameDialogsTest, SecondSuccessShowsThePanelAgainButAsksForTheAdOnce) {
   world().settings().setInt("LevelOpen", 2);
   load(6);
   frames(1);
@@ -58,7 +58,60 @@ TEST_F(GameDialogsTest, SecondSuccessShowsThePanelAgainAndAsksAgainForTheAd) {
   level.dialogs->Dia_Success();
   EXPECT_TRUE(level.success->activeSelf());
   EXPECT_EQ(world().settings().getInt("LevelOpen"), 6);
-  EXPECT_EQ(Log::count("Interstitial is not ready yet"), 2u);
+  EXPECT_EQ(Log::count("Interstitial is not ready yet"), 1u);
+}
+
+TEST_F(GameDialogsTest, TheFirstWinPaysTheRewardOnce) {
+  world().settings().setInt("LevelOpen", 5);
+  world().settings().setInt("myCash", 40);
+  load(6);  // "1200$"
+  frames(1);
+  level.dialogs->Dia_Success();
+  EXPECT_EQ(world().settings().getInt("myCash"), 1240);
+  EXPECT_EQ(level.storedCashText->text, "1240") << "the HUD shows the new cash";
+  frames(30);
+  level.dialogs->Dia_Success();  // the task repeats its call while the dialog is up
+  EXPECT_EQ(world().settings().getInt("myCash"), 1240);
+
+  load(6);  // a second win of the same level
+  frames(1);
+  level.dialogs->Dia_Success();
+  EXPECT_EQ(world().settings().getInt("myCash"), 1240);
+  EXPECT_EQ(level.storedCashText->text, "1240");
+}
+
+TEST_F(GameDialogsTest, NoRewardForAWinAfterALossOrForALevelAlreadyPassed) {
+  using Loss = void (GameDialogs::*)();
+  for (Loss loss : {&GameDialogs::Dia_Failed, &GameDialogs::Dia_GameOver, &GameDialogs::Dia_TimesUp}) {
+    world().settings().setInt("LevelOpen", 4);
+    world().settings().setInt("myCash", 0);
+    load(5);
+    frames(1);
+    (level.dialogs->*loss)();
+    level.dialogs->Dia_Success();
+    EXPECT_EQ(world().settings().getInt("myCash"), 0);
+  }
+  // Winning level 5 after level 7 was won: "LevelOpen" is not raised, nothing is paid.
+  world().settings().setInt("LevelOpen", 7);
+  load(5);
+  frames(1);
+  level.dialogs->Dia_Success();
+  EXPECT_EQ(world().settings().getInt("myCash"), 0);
+}
+
+// The level selection lowers a stored 16 to 15, so "LevelOpen" alone would pay level 16 again.
+TEST_F(GameDialogsTest, LevelSixteenPaysOnceThoughTheSelectionLowersItsRecord) {
+  world().settings().setInt("LevelOpen", 15);
+  load(16);
+  frames(1);
+  level.dialogs->Dia_Success();
+  EXPECT_EQ(world().settings().getInt("myCash"), 3300);
+  world().settings().setInt("LevelOpen", 15);
+  load(16);
+  frames(1);
+  level.dialogs->Dia_Success();
+  EXPECT_EQ(world().settings().getInt("myCash"), 3300);
+  EXPECT_EQ(world().settings().getInt("LevelOpen"), 16);
 }
 
 TEST_F(GameDialogsTest, SuccessAndFailedPanelsCanBothBeOpen) {

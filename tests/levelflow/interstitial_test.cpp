@@ -39,9 +39,42 @@ TEST_F(InterstitialTest, ShownWhenLoadedClosedByThePlayerAndUsedOnce) {
   frames(1);
   EXPECT_EQ(world().findPathAny("Advertisement"), nullptr);
 
-  level.dialogs->Dia_Success();  // single use: asked again, not shown again
+  AdControl::ShowInterstitial();  // single use: asked again, not shown again
   EXPECT_EQ(Log::count(kNotReady), 1u);
   EXPECT_EQ(Log::count(kOpened), 1u);
+}
+
+TEST_F(InterstitialTest, OnePerLevelEndThoughTheSuccessCallRepeatsAndTheNextLevelGetsAFreshOne) {
+  auto& ads = installAds({0.5f});
+  load(5);
+  frames(5);
+  level.dialogs->Dia_Success();  // before the ad has loaded
+  EXPECT_EQ(Log::count(kNotReady), 1u);
+  for (int i = 0; i < 90; ++i) {  // the task calls again every frame; the ad loads meanwhile
+    level.dialogs->Dia_Success();
+    frames(1);
+  }
+  EXPECT_EQ(Log::count(kLoaded), 1u);
+  EXPECT_EQ(Log::count(kOpened), 0u) << "a late ad must not cover the dialog the player is using";
+  EXPECT_EQ(ads.panel(), nullptr);
+
+  load(6);
+  frames(40);
+  for (int i = 0; i < 5; ++i) {
+    level.dialogs->Dia_Success();
+    frames(1);
+  }
+  EXPECT_EQ(Log::count(kOpened), 1u);
+  pressOnUi(world().findPath(ads::kAdPanelCloseButton));
+  EXPECT_EQ(Log::count(kClosed), 1u);
+  level.dialogs->Dia_Success();
+  frames(1);
+  EXPECT_EQ(Log::count(kOpened), 1u) << "a closed interstitial is used up";
+
+  load(7);
+  frames(40);
+  level.dialogs->Dia_Failed();
+  EXPECT_EQ(Log::count(kOpened), 2u) << "the next level end has its own";
 }
 
 TEST_F(InterstitialTest, VisitingTheAdvertiserLeavesTheGameThenCloses) {

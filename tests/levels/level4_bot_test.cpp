@@ -43,6 +43,7 @@ TEST_F(Level4BotRun, LevelsAllMoundsAndWinsWellInsideTheLimit) {
   EXPECT_EQ(TimeController::Percentage, 100);
   for (int n = 1; n <= 28; ++n) EXPECT_EQ(rt.world().find("mud" + std::to_string(n)), nullptr) << n;
   EXPECT_EQ(rt.world().settings().getInt("LevelOpen"), 4);
+  EXPECT_EQ(rt.world().settings().getInt("myCash"), 500) << "the first win pays the level's reward";
   EXPECT_LT(bot4->secondsToWin(), 250.0) << "a person needs well under the 350 s limit";
   std::cout << "level 4 won by the bot in " << bot4->secondsToWin() << " s of game time\n";
 }

@@ -33,6 +33,7 @@ void VehicleFollowCamera::describe(ClassBuilder<VehicleFollowCamera>& c) {
       .customField("rotationDamping", boundedField(&VehicleFollowCamera::rotationDamping))
       .customField("heightDamping", boundedField(&VehicleFollowCamera::heightDamping))
       .customField("lookHeight", boundedField(&VehicleFollowCamera::lookHeight))
+      .customField("lookAhead", boundedField(&VehicleFollowCamera::lookAhead))
       .method("snap", &VehicleFollowCamera::snap);
 }
 
@@ -71,7 +72,7 @@ void VehicleFollowCamera::snap() {
   vec3 pos = t.position() - behind * distance;
   pos.y = t.position().y + height;
   transform().setPosition(pos);
-  transform().lookAt(t.position() + vec3(0, lookHeight, 0));
+  transform().lookAt(lookPoint(t));
   placed_ = true;
 }
 
@@ -104,7 +105,15 @@ void VehicleFollowCamera::lateUpdate() {
   vec3 pos = targetPos - vec3(std::sin(r), 0, std::cos(r)) * distance;
   pos.y = h;
   transform().setPosition(pos);
-  transform().lookAt(targetPos + vec3(0, lookHeight, 0));
+  transform().lookAt(lookPoint(t));
+}
+
+vec3 VehicleFollowCamera::lookPoint(const Transform& t) const {
+  vec3 ahead = t.forward();
+  ahead.y = 0;
+  if (glm::length(ahead) > 1e-4f) ahead = glm::normalize(ahead) * lookAhead;
+  else ahead = vec3(0);
+  return t.position() + vec3(0, lookHeight, 0) + ahead;
 }
 
 }  // namespace mw

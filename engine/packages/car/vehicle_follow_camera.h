@@ -20,6 +20,8 @@ class VehicleFollowCamera : public Component {
   float heightDamping = 2;
   /// Point looked at, above the target's origin.
   float lookHeight = 1;
+  /// How far ahead of the target, along its heading, the camera looks (the way ahead in view).
+  float lookAhead = 0;
 
   /// The level's restart request. The game points this at its level state flag; while it
   /// is set the first follow camera of this object is switched on and the flag cleared.
@@ -34,6 +36,7 @@ class VehicleFollowCamera : public Component {
 
  private:
   void takeRestartHandOver();
+  vec3 lookPoint(const Transform& t) const;
   bool placed_ = false;
 };
 

@@ -1,0 +1,53 @@
+#include "levelflow/LevelKeys.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "levelflow/GameDialogs.h"
+#include "levelflow/TimeController.h"
+
+namespace mw {
+
+namespace {
+template <class T>
+T& sibling(const Component& self) {
+  if (auto* c = self.gameObject().getComponent<T>()) return *c;
+  throw MissingReference(std::string(T::kClassName));
+}
+}  // namespace
+
+void LevelKeys::describe(ClassBuilder<LevelKeys>&) {}
+
+void LevelKeys::update() {
+  Input& in = Input::get();
+  if (in.keyUp(Key::Escape) && world().platform() != kPlatformAndroid) escape();
+  if (in.keyDown(Key::C) && !TimeController::isGamePaused) nextView();
+}
+
+// Escape does what the player could press: the pause button while it is there and pressable,
+// or the pause panel's resume while that panel is up. Result dialogs keep their buttons.
+void LevelKeys::escape() {
+  GameDialogs& dialogs = sibling<GameDialogs>(*this);
+  GameObject* panel = dialogs.paused.get();
+  if (panel && panel->activeInHierarchy()) {
+    dialogs.Btn_Resume();
+    return;
+  }
+  GameObject* pause = dialogs.btn_Paused.get();
+  if (!pause || !pause->activeInHierarchy() || TimeController::isGamePaused) return;
+  auto* box = pause->getComponent<BoxCollider>();
+  if (box && !box->enabled()) return;  // the information panel is up
+  auto& clock = sibling<TimeController>(*this);
+  if (!clock.isActiveAndEnabled()) return;  // the level has not started yet
+  clock.pauseLevel();
+}
+
+void LevelKeys::nextView() {
+  GameObject* view = sibling<GameDialogs>(*this).btnView.get();
+  if (!view || !view->activeInHierarchy()) return;
+  auto* button = view->getComponent<Button>();
+  if (button && button->enabled() && button->interactable) button->click();
+}
+
+}  // namespace mw

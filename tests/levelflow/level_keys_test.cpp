@@ -1,0 +1,98 @@
+// The desktop keys of a level: Escape pauses and resumes on the desktop and stays the back
+// key on Android; C presses the camera-view button on show.
+#include "level_fixture.h"
+#include "levelflow/LevelKeys.h"
+
+namespace mw::test {
+namespace {
+
+class LevelKeysTest : public LevelFlowTest {
+ protected:
+  void start(int platform) {
+    world().setPlatform(platform);
+    load(6);
+    level.mainCamera->addComponent<LevelKeys>();
+    frames(1);
+  }
+  void escape() {
+    keyUp(Key::Escape);
+    frames(1);
+  }
+};
+
+TEST_F(LevelKeysTest, EscapePausesAndResumesOnTheDesktop) {
+  start(kPlatformDesktop);
+  escape();
+  EXPECT_TRUE(level.paused->activeSelf());
+  EXPECT_TRUE(TimeController::isGamePaused);
+  EXPECT_EQ(world().time().timeScale, 0);
+  EXPECT_FALSE(imageOn(level.pads[0])) << "the controls hide as with the pause button";
+
+  escape();
+  EXPECT_FALSE(level.paused->activeSelf());
+  EXPECT_FALSE(TimeController::isGamePaused);
+  EXPECT_EQ(world().time().timeScale, 1);
+  EXPECT_EQ(world().scenes().activeIndex(), 6);
+}
+
+TEST_F(LevelKeysTest, EscapeIsTheBackKeyOnAndroidAndNeverPauses) {
+  start(kPlatformAndroid);
+  escape();  // the menu is loaded, so the level's objects are gone
+  EXPECT_EQ(world().scenes().activeIndex(), 0);
+  EXPECT_FALSE(TimeController::isGamePaused);
+  EXPECT_EQ(world().time().timeScale, 1);
+}
+
+TEST_F(LevelKeysTest, EscapeLeavesResultDialogsAndTheInformationPanelAlone) {
+  start(kPlatformDesktop);
+  level.dialogs->Info();
+  escape();
+  EXPECT_FALSE(level.paused->activeSelf()) << "the pause button cannot be pressed under the information panel";
+  level.dialogs->Cross();
+
+  level.dialogs->Dia_Success();
+  escape();
+  EXPECT_FALSE(level.paused->activeSelf());
+  EXPECT_TRUE(level.success->activeSelf());
+}
+
+// Stands for the view operation a scene binds to the button.
+class ViewPressCounter : public Behaviour {
+  MW_CLASS(ViewPressCounter)
+ public:
+  static void describe(ClassBuilder<ViewPressCounter>& c) { c.method("Counted", &ViewPressCounter::Counted); }
+  int presses = 0;
+  void Counted() { ++presses; }
+};
+
+TEST_F(LevelKeysTest, CPressesTheViewButtonOnShowButNotWhilePaused) {
+  ClassRegistry::instance().add<ViewPressCounter>();
+  start(kPlatformDesktop);
+  auto* counter = level.views[0]->addComponent<ViewPressCounter>();
+  auto* button = level.views[0]->addComponent<Button>();
+  button->target = level.views[0];
+  button->onClick = "Counted";
+  auto pressC = [this] {
+    InputEvent e{InputEvent::Kind::KeyDown};
+    e.key = Key::C;
+    input().push(e);
+    frames(1);
+    e.kind = InputEvent::Kind::KeyUp;
+    input().push(e);
+    frames(1);
+  };
+  pressC();
+  EXPECT_EQ(counter->presses, 1);
+
+  level.views[0]->setActive(false);  // another view's button is on show now
+  pressC();
+  EXPECT_EQ(counter->presses, 1);
+  level.views[0]->setActive(true);
+
+  TimeController::isGamePaused = true;
+  pressC();
+  EXPECT_EQ(counter->presses, 1);
+}
+
+}  // namespace
+}  // namespace mw::test
