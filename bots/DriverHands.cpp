@@ -50,8 +50,11 @@ void DriverHands::steerTo(Runtime& rt, const std::string& vehicle, float wantedT
   float perFrame = kAxisRamp * rt.dt();
   float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
   float predicted = wheel->total + coast;
-  key(rt, true, predicted < wantedTotal - kSlack);
-  key(rt, false, predicted > wantedTotal + kSlack);
+  // A wheel let go runs back to the centre, so a turn is held by keeping the key down up to
+  // the wanted angle; straight ahead needs no key at all.
+  const bool turnRight = wantedTotal > kSlack, turnLeft = wantedTotal < -kSlack;
+  key(rt, true, turnRight ? predicted < wantedTotal : predicted < wantedTotal - (turnLeft ? 2 : 1) * kSlack);
+  key(rt, false, turnLeft ? predicted > wantedTotal : predicted > wantedTotal + (turnRight ? 2 : 1) * kSlack);
 }
 
 void DriverHands::letGoOfTheKeys(Runtime& rt) {

@@ -126,9 +126,9 @@ void Level6Bot::frame(Runtime& rt) {
       if (speed < 0.2f) enter(Phase::Tip, now);
       break;
     case Phase::Tip:
-      hands_.hold(rt, Key::S, tilt->angle > kTipTo);
+      hands_.hold(rt, Key::K, tilt->angle > kTipTo);
       if (tilt->angle <= kTipTo) {
-        hands_.hold(rt, Key::S, false);
+        hands_.hold(rt, Key::K, false);
         ++poured_;
         enter(Phase::Settle, now);
       }
@@ -137,9 +137,9 @@ void Level6Bot::frame(Runtime& rt) {
       if (inPhase > 1.0) enter(Phase::Curl, now);
       break;
     case Phase::Curl:
-      hands_.hold(rt, Key::W, tilt->angle < 0);
+      hands_.hold(rt, Key::I, tilt->angle < 0);
       if (tilt->angle >= 0) {
-        hands_.hold(rt, Key::W, false);
+        hands_.hold(rt, Key::I, false);
         enter(poured_ >= 2 ? Phase::Wait : Phase::BackOff, now);
       }
       break;

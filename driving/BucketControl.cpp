@@ -33,8 +33,9 @@ void BucketControl::start() {
 
 int BucketControl::direction() const {
   Input& in = Input::get();
-  bool curl = held(curlButton) || in.key(Key::W) || in.key(Key::Up);
-  bool tip = held(tipButton) || in.key(Key::S) || in.key(Key::Down);
+  // W/Up and S/Down drive the loader; the bucket has keys of its own.
+  bool curl = held(curlButton) || in.key(Key::I);
+  bool tip = held(tipButton) || in.key(Key::K);
   return (curl ? 1 : 0) - (tip ? 1 : 0);
 }
 

@@ -126,7 +126,7 @@ AudioSystem::Device::~Device() {
 
 AudioSystem::AudioSystem(bool silent) {
   if (silent) {
-    status_ = "Audio: silent backend (sound is off: this run asked for none)";
+    status_ = "Audio: silent backend (sound is off)";
     log(status_);
     return;
   }

@@ -29,9 +29,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F3, TiltLeft, TiltRight, R, H, C, M, Count };
+enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F3, TiltLeft, TiltRight, R, H, C, M, I, K, Count };
 
-/// "Escape", "Left", ..., "TiltRight", "R", "H", "C", "M" (the names scripted input uses); nullopt if unknown.
+/// "Escape", "Left", ..., "TiltRight", "R", "H", "C", "M", "I", "K" (the names scripted input uses); nullopt if unknown.
 std::optional<Key> keyFromName(std::string_view name);
 const char* keyName(Key k);
 /// "began", "moved", "stationary", "ended", "canceled" (also "cancelled").

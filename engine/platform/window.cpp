@@ -51,6 +51,8 @@ std::optional<Key> keyFor(SDL_Scancode sc) {
     case SDL_SCANCODE_H: return Key::H;
     case SDL_SCANCODE_C: return Key::C;
     case SDL_SCANCODE_M: return Key::M;
+    case SDL_SCANCODE_I: return Key::I;
+    case SDL_SCANCODE_K: return Key::K;
     default: return std::nullopt;
   }
 }

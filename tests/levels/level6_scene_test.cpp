@@ -103,20 +103,20 @@ TEST(Level6Scene, BucketTiltsWithItsButtonsAndKeysWithinItsStopsAndNotWhilePause
   l.mouse(false, "BucketButtons/tip");
   l.rt.stepFrames(10);
   EXPECT_FLOAT_EQ(l.tilt(), -40) << "it stays where it was left";
-  l.key(Key::W, true);
+  l.key(Key::I, true);
   l.rt.stepFrames(120);
   EXPECT_FLOAT_EQ(l.tilt(), 15) << "fully curled";
-  l.key(Key::W, false);
-  l.key(Key::Down, true);
+  l.key(Key::I, false);
+  l.key(Key::K, true);
   l.rt.stepFrames(20);
-  l.key(Key::Down, false);
+  l.key(Key::K, false);
   l.rt.step();
   float held = l.tilt();
   EXPECT_LT(held, 5);
   l.rt.press("controllers/pause");
   l.rt.stepFrames(3);
   ASSERT_TRUE(TimeController::isGamePaused);
-  l.key(Key::S, true);
+  l.key(Key::K, true);
   l.rt.stepFrames(20);
   EXPECT_FLOAT_EQ(l.tilt(), held) << "paused";
 }
