@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "levelflow/SettingsKeys.h"

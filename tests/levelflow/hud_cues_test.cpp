@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/settings_store.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"

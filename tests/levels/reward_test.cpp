@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/game_classes.h"
+#include "engine/core/settings_store.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
