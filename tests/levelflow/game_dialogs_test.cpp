@@ -81,13 +81,14 @@ TEST_F(GameDialogsTest, TheFirstWinPaysTheRewardOnce) {
 }
 
 TEST_F(GameDialogsTest, NoRewardForAWinAfterALossOrForALevelAlreadyPassed) {
-  using Loss = void (GameDialogs::*)();
-  for (Loss loss : {&GameDialogs::Dia_Failed, &GameDialogs::Dia_GameOver, &GameDialogs::Dia_TimesUp}) {
+  for (int loss = 0; loss < 3; ++loss) {
     world().settings().setInt("LevelOpen", 4);
     world().settings().setInt("myCash", 0);
     load(5);
     frames(1);
-    (level.dialogs->*loss)();
+    if (loss == 0) level.dialogs->Dia_Failed();
+    if (loss == 1) level.dialogs->Dia_GameOver();
+    if (loss == 2) level.dialogs->Dia_TimesUp();
     level.dialogs->Dia_Success();
     EXPECT_EQ(world().settings().getInt("myCash"), 0);
   }
