@@ -6,11 +6,19 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 namespace mw {
 
 namespace {
 float flatDistance(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
+
+// A goal with colliders all switched off has been used up by its task.
+bool spent(const GameObject& g) {
+  std::vector<Collider*> colliders = g.getComponents<Collider>();
+  return !colliders.empty() &&
+         std::none_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->enabled(); });
+}
 }  // namespace
 
 void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
@@ -20,6 +28,7 @@ void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
       .field("goalTag", &GuideArrow::goalTag)
       .field("goalPrefix", &GuideArrow::goalPrefix)
       .field("goalCount", &GuideArrow::goalCount)
+      .field("inOrder", &GuideArrow::inOrder)
       .field("arrow", &GuideArrow::arrow)
       .field("puff", &GuideArrow::puff)
       .field("puffTime", &GuideArrow::puffTime)
@@ -54,6 +63,11 @@ int GuideArrow::goalsLeft() const {
 }
 
 GameObject* GuideArrow::nearestOpen(vec3 from) const {
+  if (inOrder) {
+    for (const Goal& g : goals_)
+      if (g.state != State::Done) return g.state == State::Open ? g.object.get() : nullptr;
+    return nullptr;
+  }
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (const Goal& g : goals_) {
@@ -77,7 +91,7 @@ void GuideArrow::lateUpdate() {
   for (Goal& g : goals_) {
     if (g.state == State::Done) continue;
     GameObject* o = g.object.get();
-    if (o && o->activeInHierarchy()) {
+    if (o && o->activeInHierarchy() && !spent(*o)) {
       g.lastPosition = o->transform().position();
       g.state = State::Open;
     } else if (g.state == State::Open) {

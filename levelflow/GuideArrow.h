@@ -10,9 +10,12 @@
 // `goalCount` (active objects named prefix1..prefixN at the start). A goal counts once its
 // object is active (so a listed goal inactive at the start waits for its stage) and is done
 // once its object is inactive or destroyed again, which is what the tasks do to a finished
-// mound, marker or bundle; for a goal that stays visible when done, list its marker
-// instead. A level that hands over to another vehicle sets `vehicle` to it. With no goal
-// left, the arrow hides. `height` puts it above the vehicle's origin.
+// mound, marker or bundle, or once every collider on it is switched off, which is how a
+// task spends a trigger that stays in view; for a goal that stays visible and touchable
+// when done, list its marker instead. With `inOrder` the goals come one after another:
+// the arrow points only at the first listed goal not yet done. A level that hands over to
+// another vehicle sets `vehicle` to it. With no goal left, the arrow hides. `height` puts it
+// above the vehicle's origin.
 #include <string>
 #include <vector>
 
@@ -32,6 +35,9 @@ class GuideArrow : public Behaviour {
   std::string goalTag;
   std::string goalPrefix;
   int goalCount = 0;
+  /// Point only at the first goal (in the order collected) not yet done, for a level whose
+  /// goals are steps rather than a field to clear in any order.
+  bool inOrder = false;
   /// The visible arrow (a child, so hiding it leaves this behaviour running).
   Ref<GameObject> arrow{"arrow"};
   /// Shown at a goal when it is done, growing for `puffTime` seconds.

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GuideArrow.h"
 #include "levelflow/LevelState.h"
@@ -13,7 +15,8 @@ namespace mw {
 namespace {
 
 // A vehicle at the origin; goals g1 (10 ahead), g2 (6 to the right), g3 (20 behind),
-// "spot" (tagged, 8 to the left) and "later" (inactive at the start, 3 ahead).
+// "spot" (tagged, 8 to the left), "later" (inactive at the start, 3 ahead) and "pad" (a
+// trigger with two colliders, 30 ahead).
 std::string arrowScene(const std::string& goalFields) {
   return R"({"scene":"arrow","objects":[
     {"name":"Car","transform":{"position":[0,0,0]}},
@@ -22,6 +25,7 @@ std::string arrowScene(const std::string& goalFields) {
     {"name":"g3","transform":{"position":[0,0,-20]}},
     {"name":"spot","tag":"goalSpot","transform":{"position":[-8,0,0]}},
     {"name":"later","active":false,"transform":{"position":[0,0,3]}},
+    {"name":"pad","transform":{"position":[0,0,30]},"components":[{"type":"BoxCollider"},{"type":"BoxCollider"}]},
     {"name":"Guide","components":[{"type":"GuideArrow","vehicle":"Car","arrow":"Guide/Arrow","puff":"Guide/Puff",)" +
          goalFields + R"(}],
      "children":[{"name":"Arrow"},{"name":"Puff"}]}]})";
@@ -108,6 +112,38 @@ TEST(GuideArrow, DoesNotFlickerBetweenTwoGoalsAtAboutTheSameDistance) {
   l.obj("Car")->transform().setPosition({0, 0, 6});
   l.rt->step();
   EXPECT_EQ(l.target(), "g1");
+}
+
+TEST(GuideArrow, AGoalIsDoneOnceAllItsCollidersAreSwitchedOff) {
+  ArrowLevel l(R"("goals":["pad"])");
+  ASSERT_EQ(l.target(), "pad");
+  std::vector<Collider*> colliders = l.obj("pad")->getComponents<Collider>();
+  ASSERT_EQ(colliders.size(), 2u);
+  colliders[0]->setEnabled(false);
+  l.rt->step();
+  EXPECT_EQ(l.target(), "pad") << "one collider still on";
+  colliders[1]->setEnabled(false);
+  l.rt->step();
+  EXPECT_EQ(l.target(), "none");
+  EXPECT_TRUE(l.obj("Guide/Puff")->activeSelf()) << "a spent goal is done like a hidden one";
+}
+
+// In order, the arrow points at the first listed goal left, however near the others are;
+// a first goal still waiting for its stage leaves nothing to point at.
+TEST(GuideArrow, InOrderPointsAtTheFirstListedGoalLeft) {
+  struct Case {
+    const char* goals;
+    const char* first;
+    const char* afterFirstDone;
+  };
+  for (const Case& c : {Case{R"(["g3","g2","g1"])", "g3", "g2"}, Case{R"(["later","g2"])", "none", "g2"}}) {
+    ArrowLevel l(std::string(R"("inOrder":true,"goals":)") + c.goals);
+    EXPECT_EQ(l.target(), c.first) << c.goals;
+    l.rt->world().destroy(l.obj(c.first == std::string("none") ? "later" : c.first));
+    l.rt->step();
+    l.rt->step();
+    EXPECT_EQ(l.target(), c.afterFirstDone) << c.goals;
+  }
 }
 
 }  // namespace
