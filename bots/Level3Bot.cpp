@@ -20,16 +20,6 @@ constexpr float kAxisRamp = 3;  // axis units per second, up and down
 constexpr float kStopShort = 0.5f;               // metres before the flag, at a crawl
 constexpr float kBrakeSecondsPerMetre = 0.12f;   // braking distance per speed squared
 
-struct Local {
-  float x, z;  // right of and ahead of the vehicle, metres
-};
-Local toLocal(const Transform& t, vec3 world) {
-  vec3 d = world - t.position();
-  vec3 f = t.forward();
-  vec3 fwd = glm::normalize(vec3(f.x, 0, f.z));
-  vec3 right{fwd.z, 0, -fwd.x};
-  return {glm::dot(d, right), glm::dot(d, fwd)};
-}
 }  // namespace
 
 bool Level3Bot::retry(int frames) {
@@ -38,22 +28,7 @@ bool Level3Bot::retry(int frames) {
   return true;
 }
 
-void Level3Bot::mouse(Runtime& rt, bool down, const std::string& pad) {
-  vec2 at;
-  std::string why;
-  if (!rt.screenPosition(pad, at, why)) return;
-  InputEvent e{down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp};
-  e.position = at;
-  rt.pushInput(e);
-}
 
-void Level3Bot::key(Runtime& rt, int which, bool down) {
-  if (held_[which] == down) return;
-  held_[which] = down;
-  InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
-  e.key = which == 0 ? Key::Left : Key::Right;
-  rt.pushInput(e);
-}
 
 // Turns the wheel with the keys toward `wantedTotal`, letting go early enough that the
 // axis running back to zero lands on it.
@@ -64,8 +39,8 @@ void Level3Bot::steerTo(Runtime& rt, GameObject& dumper, float wantedTotal) {
   float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
   float predicted = wheel->total + coast;
   constexpr float kSlack = 6;
-  key(rt, 1, predicted < wantedTotal - kSlack);
-  key(rt, 0, predicted > wantedTotal + kSlack);
+  hands_.key(rt, true, predicted < wantedTotal - kSlack);
+  hands_.key(rt, false, predicted > wantedTotal + kSlack);
 }
 
 void Level3Bot::drive(Runtime& rt, GameObject& dumper, GameObject& flag) {
@@ -77,9 +52,9 @@ void Level3Bot::drive(Runtime& rt, GameObject& dumper, GameObject& flag) {
   // Lift off and brake early enough to stop on the flag.
   const float speed = glm::length(dumper.getComponent<Rigidbody>()->velocity());
   if (l.z < kStopShort + speed * kBrakeSecondsPerMetre * speed) {
-    key(rt, 0, false);
-    key(rt, 1, false);
-    mouse(rt, false, "HandOver/Pads/Gas");
+    hands_.key(rt, false, false);
+    hands_.key(rt, true, false);
+    hands_.mouse(rt, false, "HandOver/Pads/Gas");
     step_ = Step::Brake;
     wait_ = 0;
   }
@@ -121,7 +96,7 @@ void Level3Bot::frame(Runtime& rt) {
       // Driving starts once the pads are there and the dumper answers them.
       if (GameObject* pads = find_.path(w, "HandOver/Pads"); pads && pads->activeInHierarchy() &&
           dumper->activeInHierarchy() && dumper->getComponent<CarController>()->enabled()) {
-        mouse(rt, true, "HandOver/Pads/Gas");
+        hands_.mouse(rt, true, "HandOver/Pads/Gas");
         step_ = Step::Drive;
       }
       return;
@@ -131,9 +106,9 @@ void Level3Bot::frame(Runtime& rt) {
     case Step::Brake: {
       auto* body = dumper->getComponent<Rigidbody>();
       // The brake holds while the button stays down on its pad.
-      if (wait_++ == 1) mouse(rt, true, "HandOver/Pads/Brake");
+      if (wait_++ == 1) hands_.mouse(rt, true, "HandOver/Pads/Brake");
       if (wait_ < 10 || glm::length(body->velocity()) > 0.1f) return;
-      mouse(rt, false, "HandOver/Pads/Brake");
+      hands_.mouse(rt, false, "HandOver/Pads/Brake");
       step_ = Step::Tip;
       return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "bots/DriverHands.h"
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/object_lookup.h"
 
@@ -24,13 +25,11 @@ class Level3Bot : public LevelBot {
   enum class Step { Start, Dig, WaitForDumper, Drive, Brake, Tip, Unload };
   void drive(Runtime& rt, GameObject& dumper, GameObject& flag);
   void steerTo(Runtime& rt, GameObject& dumper, float wantedTotal);
-  void key(Runtime& rt, int which, bool down);
-  void mouse(Runtime& rt, bool down, const std::string& pad);
   bool retry(int frames);
 
   Step step_ = Step::Start;
   int wait_ = 0;
-  bool held_[2] = {false, false};  // Left, Right
+  DriverHands hands_;
   ObjectLookup find_;
   double startTime_ = -1;
   double winTime_ = 0;

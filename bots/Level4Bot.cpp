@@ -31,34 +31,9 @@ const std::string& moundName(int n) {
   return names[static_cast<std::size_t>(n - 1)];
 }
 
-struct Local {
-  float x, z;  // right and ahead of the roller, metres
-};
-Local toLocal(const Transform& t, vec3 world) {
-  vec3 d = world - t.position();
-  vec3 f = t.forward();
-  vec3 fwd = glm::normalize(vec3(f.x, 0, f.z));
-  vec3 right{fwd.z, 0, -fwd.x};
-  return {glm::dot(d, right), glm::dot(d, fwd)};
-}
 }  // namespace
 
-void Level4Bot::mouse(Runtime& rt, int kind, const std::string& pad) {
-  vec2 at;
-  std::string why;
-  if (!rt.screenPosition(pad, at, why)) return;
-  InputEvent e{static_cast<InputEvent::Kind>(kind)};
-  e.position = at;
-  rt.pushInput(e);
-}
 
-void Level4Bot::key(Runtime& rt, int which, bool down) {
-  if (held_[which] == down) return;
-  held_[which] = down;
-  InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
-  e.key = which == 0 ? Key::Left : Key::Right;
-  rt.pushInput(e);
-}
 
 // Turns the wheel with the keys toward `wantedTotal`, letting go early enough that the
 // axis running back to zero lands on it.
@@ -69,8 +44,8 @@ void Level4Bot::steerTo(Runtime& rt, float wantedTotal) {
   float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
   float predicted = wheel->total + coast;
   constexpr float kSlack = 6;
-  key(rt, 1, predicted < wantedTotal - kSlack);
-  key(rt, 0, predicted > wantedTotal + kSlack);
+  hands_.key(rt, true, predicted < wantedTotal - kSlack);
+  hands_.key(rt, false, predicted > wantedTotal + kSlack);
 }
 
 // The nearest mound the roller can reach driving forward: not inside either circle it
@@ -125,19 +100,19 @@ void Level4Bot::frame(Runtime& rt) {
   // Pedals: hold the gas; to change gear, lift, click the gear pad, and hold the gas again.
   switch (pedal_) {
     case Pedal::Idle:
-      mouse(rt, static_cast<int>(InputEvent::Kind::MouseDown), "Pads/Gas");
+      hands_.mouse(rt, true, "Pads/Gas");
       pedal_ = Pedal::Gas;
       return;
     case Pedal::LiftForGear:
-      mouse(rt, static_cast<int>(InputEvent::Kind::MouseUp), "Pads/Gas");
+      hands_.mouse(rt, false, "Pads/Gas");
       pedal_ = Pedal::PressGear;
       return;
     case Pedal::PressGear:
-      mouse(rt, static_cast<int>(InputEvent::Kind::MouseDown), "Pads/Gear");
+      hands_.mouse(rt, true, "Pads/Gear");
       pedal_ = Pedal::ReleaseGear;
       return;
     case Pedal::ReleaseGear:
-      mouse(rt, static_cast<int>(InputEvent::Kind::MouseUp), "Pads/Gear");
+      hands_.mouse(rt, false, "Pads/Gear");
       pedal_ = Pedal::Idle;
       return;
     case Pedal::Gas: break;
@@ -185,8 +160,8 @@ void Level4Bot::frame(Runtime& rt) {
     reversing_ = true;
     reverseFrames_ = kReverseFrames;
     pedal_ = Pedal::LiftForGear;
-    key(rt, 0, false);
-    key(rt, 1, false);
+    hands_.key(rt, false, false);
+    hands_.key(rt, true, false);
   }
 }
 

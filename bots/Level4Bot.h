@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "bots/DriverHands.h"
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/object_lookup.h"
 
@@ -23,16 +24,14 @@ class Level4Bot : public LevelBot {
  private:
   enum class Pedal { Idle, Gas, LiftForGear, PressGear, ReleaseGear };
   void steerTo(Runtime& rt, float wantedTotal);
-  void key(Runtime& rt, int which, bool down);
   GameObject* chooseTarget(Runtime& rt, GameObject& roller);
-  void mouse(Runtime& rt, int kind, const std::string& pad);
 
   Pedal pedal_ = Pedal::Idle;
   bool reversing_ = false;
   int reverseFrames_ = 0;
   int slowFrames_ = 0;
   int startRetry_ = 0;
-  bool held_[2] = {false, false};  // Left, Right
+  DriverHands hands_;
   ObjectLookup find_;
   Ref<GameObject> target_;
   double startTime_ = -1;
