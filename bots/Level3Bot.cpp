@@ -1,5 +1,7 @@
 #include "bots/Level3Bot.h"
 
+#include "bots/LevelScreen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,9 +66,7 @@ void Level3Bot::frame(Runtime& rt) {
   World& w = rt.world();
   if (startTime_ < 0) startTime_ = w.time().time;
   if (!won_) {
-    GameObject* camera = find_.tagged(w, "MainCamera");
-    auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
-    if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
+    if (successShown(w, find_)) {
       won_ = true;
       winTime_ = w.time().time - startTime_;
       return;

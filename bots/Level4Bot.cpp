@@ -1,5 +1,7 @@
 #include "bots/Level4Bot.h"
 
+#include "bots/LevelScreen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -79,19 +81,11 @@ void Level4Bot::frame(Runtime& rt) {
   World& w = rt.world();
   if (startTime_ < 0) startTime_ = w.time().time;
   // The level opens behind its mission panel: press its start button, then wait for the roller.
-  if (GameObject* panel = find_.path(w, "Mission/MD"); panel && panel->activeInHierarchy()) {
-    if (--startRetry_ <= 0) {  // a press that did not land is tried again
-      rt.press("Mission/MD/LSB");
-      startRetry_ = 30;
-    }
-    return;
-  }
+  if (start_.stillBriefing(rt, find_)) return;
   GameObject* roller = find_.path(w, "Roller");
   if (!roller || !roller->activeInHierarchy()) return;
   if (!won_) {
-    GameObject* camera = find_.tagged(w, "MainCamera");
-    auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
-    if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
+    if (successShown(w, find_)) {
       won_ = true;
       winTime_ = w.time().time - startTime_;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "bots/DriverHands.h"
+#include "bots/LevelScreen.h"
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/object_lookup.h"
 
@@ -30,7 +31,7 @@ class Level4Bot : public LevelBot {
   bool reversing_ = false;
   int reverseFrames_ = 0;
   int slowFrames_ = 0;
-  int startRetry_ = 0;
+  StartButton start_;
   DriverHands hands_;
   ObjectLookup find_;
   Ref<GameObject> target_;

@@ -1,5 +1,7 @@
 #include "bots/Level5Bot.h"
 
+#include "bots/LevelScreen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -114,9 +116,7 @@ void Level5Bot::frame(Runtime& rt) {
   GameObject* tanker = rt.find(kTanker);
   if (!tanker || won_) return;
   if (!startUp(rt)) return;
-  GameObject* camera = w.findWithTag("MainCamera");
-  auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
-  if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
+  if (successShown(w, find_)) {
     won_ = true;
     winTime_ = w.time().time - startTime_;
     return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bots/DriverHands.h"
+#include "bots/LevelScreen.h"
 #include "engine/runtime/level_bot.h"
 
 namespace mw {
@@ -33,6 +34,7 @@ class Level5Bot : public LevelBot {
   int reverseFrames_ = 0;
   int slowFrames_ = 0;
   int waitFrames_ = 0;
+  ObjectLookup find_;
   std::size_t routeNext_ = 0;
   std::string target_;
   double startTime_ = -1;

@@ -1,5 +1,7 @@
 #include "bots/Level6Bot.h"
 
+#include "bots/LevelScreen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,16 +31,6 @@ bool loaded(Runtime& rt) {
 void Level6Bot::enter(Phase p, double now) {
   phase_ = p;
   phaseStart_ = now;
-}
-
-bool Level6Bot::pressStart(Runtime& rt) {
-  GameObject* panel = rt.find("Mission/MD");
-  if (!panel || !panel->activeInHierarchy()) return true;
-  if (--startRetry_ <= 0) {  // a press that did not land is tried again
-    rt.press("Mission/MD/LSB");
-    startRetry_ = 30;
-  }
-  return false;
 }
 
 // One mouse event a frame: lift what should be lifted, change gear, then press.
@@ -80,19 +72,16 @@ void Level6Bot::frame(Runtime& rt) {
   World& w = rt.world();
   const double now = w.time().time;
   if (startTime_ < 0) startTime_ = now;
-  if (won_ || !pressStart(rt)) return;
+  if (won_ || start_.stillBriefing(rt, find_)) return;
   GameObject* loader = rt.find(kLoader);
   GameObject* bucket = rt.find(kBucket);
   GameObject* heap = rt.find("ConHeap");
   GameObject* bed = rt.find("MixerArea/Bed");
   if (!loader || !loader->activeInHierarchy() || !bucket || !heap || !bed) return;
-  if (GameObject* camera = w.findWithTag("MainCamera")) {
-    auto* dialogs = camera->getComponent<GameDialogs>();
-    if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
-      won_ = true;
-      winTime_ = now - startTime_;
-      return;
-    }
+  if (successShown(w, find_)) {
+    won_ = true;
+    winTime_ = now - startTime_;
+    return;
   }
   auto* body = loader->getComponent<Rigidbody>();
   auto* tilt = loader->getComponent<BucketControl>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bots/DriverHands.h"
+#include "bots/LevelScreen.h"
 #include "engine/runtime/level_bot.h"
 
 namespace mw {
@@ -27,7 +28,6 @@ class Level6Bot : public LevelBot {
   struct Feet {
     bool gas = false, brake = false, reverse = false;
   };
-  bool pressStart(Runtime& rt);
   void pedals(Runtime& rt);
   void steerAt(Runtime& rt, vec3 point);
   void enter(Phase p, double now);
@@ -36,7 +36,8 @@ class Level6Bot : public LevelBot {
   Phase phase_ = Phase::ToHeap;
   Feet want_, feet_;
   bool gearClickDown_ = false;
-  int startRetry_ = 0;
+  StartButton start_;
+  ObjectLookup find_;
   double phaseStart_ = 0;
   int poured_ = 0;
   double startTime_ = -1;

@@ -1,5 +1,7 @@
 #include "bots/Level7Bot.h"
 
+#include "bots/LevelScreen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,9 +96,7 @@ void Level7Bot::frame(Runtime& rt) {
   GameObject* crane = find_.path(w, "Crane");
   if (!crane || !crane->activeInHierarchy()) return;
   if (!won_) {
-    GameObject* camera = find_.tagged(w, "MainCamera");
-    auto* dialogs = camera ? camera->getComponent<GameDialogs>() : nullptr;
-    if (dialogs && dialogs->success && dialogs->success->activeSelf()) {
+    if (successShown(w, find_)) {
       won_ = true;
       winTime_ = w.time().time - startTime_;
       return;
