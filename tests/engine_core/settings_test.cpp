@@ -8,19 +8,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "tests/support/file_text.h"
 #include "engine/core/world.h"
 
 namespace mw {
 namespace {
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using test::slurp;
+using test::spit;
 
 class Settings : public ::testing::Test {
  protected:
