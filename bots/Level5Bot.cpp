@@ -23,9 +23,11 @@ constexpr int kStuckFrames = 75;
 constexpr int kReverseFrames = 100;
 const char* const kTanker = "Tanker";
 
-// Up the west lane, down the middle, up the east: U-turns at the ends, clear of the patches.
-const vec3 kRoute[] = {{-20, 0, -50}, {-20, 0, 38},  {-17, 0, 46}, {-10, 0, 49}, {-3, 0, 46},  {0, 0, 38},
-                       {0, 0, -49},   {3, 0, -57},   {10, 0, -60}, {17, 0, -57}, {20, 0, -49}, {20, 0, 40}};
+// Up the west half, one U-turn at the north end, down the east half: the spray bar wets three
+// columns on the way up and the other two on the way down.
+const vec3 kRoute[] = {{-6.5f, 0, -48}, {-6.5f, 0, 30}, {-5, 0, 36.5f}, {-1, 0, 40.5f}, {4.5f, 0, 42},
+                       {10, 0, 40.5f},    {14, 0, 36.5f},  {14.5f, 0, 28},  {12, 0, 20},     {10, 0, 10},
+                       {10, 0, -5},       {10, 0, -20},    {10, 0, -45}};
 
 bool isDry(GameObject& patch) {
   auto* c = patch.getComponent<MeshCollider>();

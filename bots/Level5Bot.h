@@ -1,7 +1,7 @@
 #pragma once
 // Plays the watering level as a person at a desktop would: the water switched on with its
-// button, the mouse held on the gas pad, the arrow keys on the wheel. It drives up and down
-// the three lanes between the patch columns, then back to any patch the spray missed.
+// button, the mouse held on the gas pad, the arrow keys on the wheel. It drives up the west half of
+// the field and down the east half, then back to any patch the spray missed.
 #include <string>
 
 #include "bots/DriverHands.h"
