@@ -29,6 +29,8 @@ void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
       .field("goalPrefix", &GuideArrow::goalPrefix)
       .field("goalCount", &GuideArrow::goalCount)
       .field("inOrder", &GuideArrow::inOrder)
+      .field("load", &GuideArrow::load)
+      .field("pickup", &GuideArrow::pickup)
       .field("arrow", &GuideArrow::arrow)
       .field("puff", &GuideArrow::puff)
       .field("puffTime", &GuideArrow::puffTime)
@@ -70,19 +72,29 @@ GameObject* GuideArrow::nearestOpen(vec3 from) const {
   }
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
+  float nowDistance = -1;  // the goal pointed at so far, if it is still open
   for (const Goal& g : goals_) {
     if (g.state != State::Open) continue;
     float d = flatDistance(from, g.lastPosition);
+    if (g.object.get() == current_.get()) nowDistance = d;
     if (d < bestDistance) {
       bestDistance = d;
       best = g.object.get();
     }
   }
-  GameObject* now = current_.get();
-  if (best && now && now != best && now->activeInHierarchy() &&
-      flatDistance(from, now->transform().position()) < bestDistance + switchMargin)
-    return now;
+  // Only an open goal holds on: neither a spent one still in view nor the pickup does.
+  if (nowDistance >= 0 && nowDistance < bestDistance + switchMargin) return current_.get();
   return best;
+}
+
+// An empty bucket or fork is a load scaled to nothing, or one not shown at all.
+bool GuideArrow::mustFetchLoad() const {
+  const GameObject* l = load.get();
+  const GameObject* p = pickup.get();
+  if (!l || !p || !p->activeInHierarchy()) return false;
+  vec3 s = l->transform().localScale();
+  bool shows = l->activeInHierarchy() && std::abs(s.x * s.y * s.z) > 1e-6f;
+  return !shows && goalsLeft() > 0;
 }
 
 // Late, so the goals the tasks finished this frame are already hidden.
@@ -105,7 +117,7 @@ void GuideArrow::lateUpdate() {
 
   GameObject* car = vehicle.get();
   if (car && !car->activeInHierarchy()) car = nullptr;  // not brought in yet
-  current_ = car ? nearestOpen(car->transform().position()) : nullptr;
+  current_ = !car ? nullptr : mustFetchLoad() ? pickup.get() : nearestOpen(car->transform().position());
   GameObject* goal = current_.get();
   if (GameObject* a = arrow.get()) a->setActive(goal != nullptr);
   if (goal) {

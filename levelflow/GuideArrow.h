@@ -14,8 +14,10 @@
 // task spends a trigger that stays in view; for a goal that stays visible and touchable
 // when done, list its marker instead. With `inOrder` the goals come one after another:
 // the arrow points only at the first listed goal not yet done. A level that hands over to
-// another vehicle sets `vehicle` to it. With no goal left, the arrow hides. `height` puts it
-// above the vehicle's origin.
+// another vehicle sets `vehicle` to it. A level where a load is fetched before it is
+// delivered names the load in `load` and where to fetch it in `pickup`: while the load does
+// not show (inactive, or scaled to nothing), the arrow points at `pickup` instead of the
+// goals. With no goal left, the arrow hides. `height` puts it above the vehicle's origin.
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ class GuideArrow : public Behaviour {
   /// Point only at the first goal (in the order collected) not yet done, for a level whose
   /// goals are steps rather than a field to clear in any order.
   bool inOrder = false;
+  /// What the vehicle carries to the goals, and where it takes it up (both optional).
+  Ref<GameObject> load{"load"};
+  Ref<GameObject> pickup{"pickup"};
   /// The visible arrow (a child, so hiding it leaves this behaviour running).
   Ref<GameObject> arrow{"arrow"};
   /// Shown at a goal when it is done, growing for `puffTime` seconds.
@@ -67,6 +72,7 @@ class GuideArrow : public Behaviour {
   void turnFaceToCamera();
   void growPuff(float dt);
   GameObject* nearestOpen(vec3 from) const;
+  bool mustFetchLoad() const;
 
   enum class State { Waiting, Open, Done };
   struct Goal {

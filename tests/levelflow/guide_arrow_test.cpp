@@ -15,8 +15,8 @@ namespace mw {
 namespace {
 
 // A vehicle at the origin; goals g1 (10 ahead), g2 (6 to the right), g3 (20 behind),
-// "spot" (tagged, 8 to the left), "later" (inactive at the start, 3 ahead) and "pad" (a
-// trigger with two colliders, 30 ahead).
+// "spot" (tagged, 8 to the left), "later" (inactive at the start, 3 ahead), "pad" (a
+// trigger with two colliders, 30 ahead) and "Load" (scaled to nothing, an empty bucket).
 std::string arrowScene(const std::string& goalFields) {
   return R"({"scene":"arrow","objects":[
     {"name":"Car","transform":{"position":[0,0,0]}},
@@ -26,6 +26,7 @@ std::string arrowScene(const std::string& goalFields) {
     {"name":"spot","tag":"goalSpot","transform":{"position":[-8,0,0]}},
     {"name":"later","active":false,"transform":{"position":[0,0,3]}},
     {"name":"pad","transform":{"position":[0,0,30]},"components":[{"type":"BoxCollider"},{"type":"BoxCollider"}]},
+    {"name":"Load","transform":{"scale":[0,0,0]}},
     {"name":"Guide","components":[{"type":"GuideArrow","vehicle":"Car","arrow":"Guide/Arrow","puff":"Guide/Puff",)" +
          goalFields + R"(}],
      "children":[{"name":"Arrow"},{"name":"Puff"}]}]})";
@@ -128,6 +129,22 @@ TEST(GuideArrow, AGoalIsDoneOnceAllItsCollidersAreSwitchedOff) {
   EXPECT_TRUE(l.obj("Guide/Puff")->activeSelf()) << "a spent goal is done like a hidden one";
 }
 
+// The goal just done lies nearest the vehicle; hidden or spent and left in view, it must not
+// keep the arrow from the next one.
+TEST(GuideArrow, MovesOnFromAGoalDoneBesideTheVehicle) {
+  for (bool hide : {true, false}) {
+    ArrowLevel l(R"("goals":["pad","g1"])");
+    l.obj("Car")->transform().setPosition({0, 0, 27});
+    l.rt->step();
+    ASSERT_EQ(l.target(), "pad");
+    if (hide) l.obj("pad")->setActive(false);
+    else
+      for (Collider* c : l.obj("pad")->getComponents<Collider>()) c->setEnabled(false);
+    l.rt->step();
+    EXPECT_EQ(l.target(), "g1") << (hide ? "hidden" : "spent");
+  }
+}
+
 // In order, the arrow points at the first listed goal left, however near the others are;
 // a first goal still waiting for its stage leaves nothing to point at.
 TEST(GuideArrow, InOrderPointsAtTheFirstListedGoalLeft) {
@@ -144,6 +161,34 @@ TEST(GuideArrow, InOrderPointsAtTheFirstListedGoalLeft) {
     l.rt->step();
     EXPECT_EQ(l.target(), c.afterFirstDone) << c.goals;
   }
+}
+
+// While the load does not show, the arrow points at where it is taken up, however near the
+// goals are; once every goal is done there is nothing left to fetch it for.
+TEST(GuideArrow, AnEmptyLoadSendsTheArrowToThePickupFirst) {
+  ArrowLevel l(R"("goals":["g1","g2"],"load":"Load","pickup":"g3")");
+  ASSERT_EQ(l.target(), "g3");
+  GameObject* load = l.obj("Load");
+  struct Step {
+    float scale;
+    bool loadActive;
+    bool pickupActive;
+    const char* target;
+  };
+  for (const Step& s : {Step{8, true, true, "g2"}, Step{8, false, true, "g3"}, Step{0, true, true, "g3"},
+                        Step{0, true, false, "g2"}}) {
+    load->transform().setLocalScale(vec3(s.scale));
+    load->setActive(s.loadActive);
+    l.obj("g3")->setActive(s.pickupActive);
+    l.rt->step();
+    EXPECT_EQ(l.target(), s.target) << "scale " << s.scale << ", load active " << s.loadActive << ", pickup active "
+                                    << s.pickupActive;
+  }
+  l.obj("g3")->setActive(true);
+  l.obj("g1")->setActive(false);
+  l.obj("g2")->setActive(false);
+  l.rt->step();
+  EXPECT_EQ(l.target(), "none");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
+#include "levelflow/GuideArrow.h"
 #include "levelflow/LevelState.h"
 #include "levelflow/TimeController.h"
 
@@ -25,10 +26,22 @@ TEST(Level6Bot, PoursTwoLoadsAndWinsWellInsideTheLimit) {
   auto* bot6 = dynamic_cast<Level6Bot*>(bot.get());
   rt.setBot(std::move(bot));
 
+  // The guide arrow sends the driver to the heap while the bucket is empty and to the
+  // formwork while it is full.
+  auto* guide = rt.find("GuideArrow")->getComponent<GuideArrow>();
+  GameObject* load = rt.find("Loader/Arm/Wrist/Bucket/ConcreteLoad");
+  int framesToHeap = 0, framesToBed = 0, framesElsewhere = 0;
+
   const bool verbose = std::getenv("MW_BOT_TRACE") != nullptr;
   int frame = 0;
   for (; frame < 300 * 60 && !bot6->finished(); ++frame) {
     rt.step();
+    if (rt.find("Loader")->activeInHierarchy() && TimeController::Percentage < 100) {
+      const GameObject* target = guide->target();
+      const bool loaded = load->transform().localScale().x > 0;
+      if (!target || target->name != (loaded ? "Bed" : "ConHeap")) ++framesElsewhere;
+      else ++(loaded ? framesToBed : framesToHeap);
+    }
     if (verbose && frame % 60 == 0) {
       GameObject* t = rt.find("Loader");
       vec3 p = t->transform().position();
@@ -40,6 +53,9 @@ TEST(Level6Bot, PoursTwoLoadsAndWinsWellInsideTheLimit) {
   ASSERT_TRUE(bot6->finished()) << "progress " << TimeController::Percentage << " after " << frame << " frames";
   EXPECT_EQ(TimeController::Percentage, 100);
   EXPECT_EQ(bot6->loadsPoured(), 2);
+  EXPECT_GT(framesToHeap, 0);
+  EXPECT_GT(framesToBed, 0);
+  EXPECT_EQ(framesElsewhere, 0);
   EXPECT_NEAR(rt.find("MixerArea/ConcreteSlab")->transform().localScale().y, 0.01866709f, 1e-4f) << "grown in two steps";
   EXPECT_EQ(rt.world().settings().getInt("LevelOpen"), 6);
   EXPECT_LT(bot6->secondsToWin(), 180.0) << "a person needs well under the 300 s limit";
