@@ -6,6 +6,16 @@
 
 namespace mw {
 
+unsigned Component::frameCalls() {
+  if (frameCalls_ == 0xff) {
+    const std::type_info* declaredIn = nullptr;
+    unsigned calls = wantsFrameCalls() ? declaredFrameCalls(declaredIn) : 0;
+    if (calls != 0 && (!declaredIn || *declaredIn != typeid(*this))) calls = kEveryFrameCall;
+    frameCalls_ = static_cast<unsigned char>(calls);
+  }
+  return frameCalls_;
+}
+
 void Component::setEnabled(bool on) {
   if (on == enabled_ || destroyed_) return;
   enabled_ = on;

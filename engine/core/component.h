@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
@@ -15,12 +16,37 @@ struct Collision;
 struct ControllerColliderHit;
 struct ClassInfo;
 
+/// The frame calls a class overrides; a frame pass lists only the components that make it.
+enum FrameCall : unsigned char {
+  kFixedUpdateCall = 1,
+  kUpdateCall = 2,
+  kLateUpdateCall = 4,
+  kGuiCall = 8,
+  kEveryFrameCall = 15,
+};
+
+namespace detail {
+// The base's own empty call has the base's member type; an override has its class's.
+template <class Base>
+constexpr unsigned frameCallIf(void (Base::*)(), unsigned, void (Base::*)()) { return 0; }
+template <class Base, class C>
+constexpr unsigned frameCallIf(void (C::*)(), unsigned bit, void (Base::*)()) { return bit; }
+}  // namespace detail
+
 /// Declares a class's registry name; every component class puts this first.
-#define MW_CLASS(Name)                                                     \
- public:                                                                   \
-  static constexpr std::string_view kClassName = #Name;                    \
-  std::string_view className() const override { return kClassName; }       \
-                                                                           \
+#define MW_CLASS(Name)                                                                              \
+ public:                                                                                            \
+  static constexpr std::string_view kClassName = #Name;                                             \
+  std::string_view className() const override { return kClassName; }                                \
+  unsigned declaredFrameCalls(const std::type_info*& declaredIn) const override {                   \
+    declaredIn = &typeid(Name);                                                                     \
+    using Base = ::mw::Component;                                                                   \
+    return ::mw::detail::frameCallIf(&Name::fixedUpdate, ::mw::kFixedUpdateCall, &Base::fixedUpdate) | \
+           ::mw::detail::frameCallIf(&Name::update, ::mw::kUpdateCall, &Base::update) |             \
+           ::mw::detail::frameCallIf(&Name::lateUpdate, ::mw::kLateUpdateCall, &Base::lateUpdate) | \
+           ::mw::detail::frameCallIf(&Name::onGUI, ::mw::kGuiCall, &Base::onGUI);                   \
+  }                                                                                                 \
+                                                                                                    \
  private:
 
 class Component : public std::enable_shared_from_this<Component> {
@@ -62,6 +88,13 @@ class Component : public std::enable_shared_from_this<Component> {
   /// True for game behaviours (frame calls are only made to these and to engine parts that ask).
   /// Fixed for a class: the frame passes list only the components that want them.
   virtual bool wantsFrameCalls() const { return true; }
+  /// The frame calls this component's class overrides (FrameCall bits), worked out once.
+  unsigned frameCalls();
+  /// Written by MW_CLASS; a class without one (or a subclass that lacks its own) gets every call.
+  virtual unsigned declaredFrameCalls(const std::type_info*& declaredIn) const {
+    declaredIn = nullptr;
+    return kEveryFrameCall;
+  }
 
   // Timed routines owned by this component.
   RoutineId startRoutine(Routine routine, std::string_view name = "routine");
@@ -82,6 +115,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enabledCalled_ = false;
   bool destroyed_ = false;
+  unsigned char frameCalls_ = 0xff;  // not worked out yet
 };
 
 /// A game behaviour: a component the level designer attaches and fills in.

@@ -20,17 +20,42 @@ const char* stageName(Stage s) {
   return names[static_cast<int>(s)];
 }
 
+bool World::callable(const Component& c) {
+  return !c.destroyed_ && c.enabled_ && c.started_ && !c.object_->destroyed_ && c.object_->activeInHierarchy();
+}
+
 template <class F>
-void World::forEachFrameComponent(std::string_view method, F&& fn) {
+void World::forEachFrameComponent(PassIndex index, std::string_view method, F&& fn) {
   // Components added during the pass wait for the next frame (they have not started yet);
   // removed ones are only flagged until the end of the frame, so the pointers stay valid.
-  const std::vector<Component*>& order = callOrder();
+  refreshCallOrder();
+  FramePass& pass = passes_[index];
+  const std::vector<Component*>& all = pass.all;
+  if (pass.liveAt != activity_) {
+    pass.live.clear();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (callable(*all[i])) pass.live.push_back(static_cast<std::uint32_t>(i));
+    pass.liveAt = activity_;
+  }
   const unsigned long long unloads = unloads_;
-  for (std::size_t i = 0, n = order.size(); i < n && unloads == unloads_; ++i) {
-    Component* c = order[i];
-    if (c->destroyed_ || !c->enabled_ || !c->started_) continue;
-    if (c->object_->destroyed_ || !c->object_->activeInHierarchy()) continue;
+  const unsigned long long activity = activity_;
+  const std::vector<std::uint32_t>& live = pass.live;
+  constexpr std::size_t kAhead = 12;  // the components are separate blocks: fetch a few ahead
+  for (std::size_t k = 0, n = live.size(); k < n; ++k) {
+    if (k + kAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(all[live[k + kAhead]]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 56);  // a behaviour's own fields follow the engine's
+    }
+    Component* c = all[live[k]];
     guarded(*c, method, [&] { fn(*c); });
+    if (unloads != unloads_) return;
+    if (activity != activity_) {
+      // A call changed who is callable: the rest of the pass asks each one again.
+      for (std::size_t i = live[k] + 1, m = all.size(); i < m && unloads == unloads_; ++i)
+        if (callable(*all[i])) guarded(*all[i], method, [&] { fn(*all[i]); });
+      return;
+    }
   }
 }
 
@@ -76,7 +101,7 @@ void World::step(float dt) {
        ++steps) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
-    forEachFrameComponent("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    forEachFrameComponent(kFixedPass, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
     for (auto& s : systems_) s->fixedStep(*this, time_.fixedDeltaTime);
   }
   if (fixedAccumulator_ > time_.fixedDeltaTime) fixedAccumulator_ = 0;  // a long frame drops the backlog
@@ -84,7 +109,7 @@ void World::step(float dt) {
   endStage(Stage::Physics);
 
   for (int round = 0; round < kMaxStartRounds && runStarts() > 0; ++round) {}
-  forEachFrameComponent("update", [](Component& c) { c.update(); });
+  forEachFrameComponent(kUpdatePass, "update", [](Component& c) { c.update(); });
   endStage(Stage::Update);
 
   for (auto& s : systems_) s->uiPresses(*this);
@@ -96,14 +121,14 @@ void World::step(float dt) {
   tweens_.run(frameDelta, time_.frameCount);
   endStage(Stage::Tweens);
 
-  forEachFrameComponent("lateUpdate", [](Component& c) { c.lateUpdate(); });
+  forEachFrameComponent(kLatePass, "lateUpdate", [](Component& c) { c.lateUpdate(); });
   endStage(Stage::LateUpdate);
 
   for (auto& s : systems_) s->render(*this);
   endStage(Stage::Render);
 
   for (auto& s : systems_) s->beginGui(*this);
-  forEachFrameComponent("onGUI", [](Component& c) { c.onGUI(); });
+  forEachFrameComponent(kGuiPass, "onGUI", [](Component& c) { c.onGUI(); });
   for (auto& s : systems_) s->endGui(*this);
   endStage(Stage::Gui);
 

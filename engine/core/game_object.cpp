@@ -8,7 +8,7 @@
 
 namespace mw {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+GameObject::GameObject(World& world, std::string n) : transform_(*this), name(std::move(n)), world_(world) {}
 
 GameObject::~GameObject() = default;
 

@@ -15,6 +15,12 @@ class Component;
 class World;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
+  // First, beside the shared count: what every frame pass reads of every object.
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  GameObject* parent_ = nullptr;
+  Transform transform_;
+
  public:
   GameObject(World& world, std::string name);
   ~GameObject();
@@ -115,14 +121,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void propagateActive(bool wasActive);
 
   World& world_;
-  Transform transform_;
-  bool activeSelf_ = true;
   bool survivesLoad_ = false;
   bool destroyPending_ = false;
-  bool destroyed_ = false;
   bool awoken_ = false;
   unsigned long long order_ = 0;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
 };

@@ -39,11 +39,13 @@ void World::callAwakeAndEnable(GameObject& o) {
 }
 
 void World::objectActivated(GameObject& o) {
+  activityChanged();
   if (loading()) { deferUntilLoaded(o); return; }
   callAwakeAndEnable(o);
 }
 
 void World::objectDeactivated(GameObject& o) {
+  activityChanged();
   auto components = o.components_;
   for (auto& c : components) {
     if (c->destroyed_ || !c->enabledCalled_) continue;
@@ -55,6 +57,7 @@ void World::objectDeactivated(GameObject& o) {
 
 void World::componentAttached(Component& c) {
   callOrderDirty_ = true;
+  activityChanged();
   startsDue_ = true;
   if (!c.object_->activeInHierarchy()) return;
   if (loading()) { deferUntilLoaded(*c.object_); return; }
@@ -69,6 +72,7 @@ void World::componentAttached(Component& c) {
 }
 
 void World::componentEnabledChanged(Component& c, bool on) {
+  activityChanged();
   if (on) startsDue_ = true;
   if (!c.object_->activeInHierarchy()) return;
   if (loading() && on) { deferUntilLoaded(*c.object_); return; }
@@ -84,7 +88,7 @@ void World::componentEnabledChanged(Component& c, bool on) {
 
 std::size_t World::runStarts() {
   // Only components come, enabled or activated since the last look can be due a creation call.
-  callOrder();
+  refreshCallOrder();
   if (!startsDue_) return 0;
   startsDue_ = false;
   std::size_t made = 0;
@@ -97,6 +101,7 @@ std::size_t World::runStarts() {
       Component* c = o->components_[ci].get();
       if (c->started_ || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
       c->started_ = true;
+      activityChanged();
       ++made;
       guarded(*c, "start", [&] { c->start(); });
     }
@@ -106,6 +111,7 @@ std::size_t World::runStarts() {
 
 void World::destroyNow(GameObject* o) {
   if (o->destroyed_) return;
+  activityChanged();
   for (GameObject* c : std::vector<GameObject*>(o->children_)) destroyNow(c);
   bool wasActive = o->activeInHierarchy();
   auto comps = o->components_;
@@ -135,6 +141,7 @@ void World::destroyPending() {
       }
       if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
       c->destroyed_ = true;
+      activityChanged();
       stopRoutinesOf(*c);
       destroyedThisFrame_ = true;
     }
@@ -159,6 +166,7 @@ void World::destroyPending() {
 void World::unloadScene() {
   ++unloads_;
   callOrderDirty_ = true;
+  activityChanged();
   for (auto& s : systems_) s->sceneUnloading(*this);
   // A destroy or load still pending for the old scene has nothing left to act on.
   pendingDestroy_.clear();

@@ -33,7 +33,7 @@ namespace detail {
 void WakeAwaiter::await_suspend(Routine::Handle h) noexcept {
   // The owner's world, not the current one: tests may keep several worlds alive.
   Component* owner = h.promise().owner;
-  const GameTime& t = owner ? owner->world().time() : World::current().time();
+  const GameTime& t = h.promise().time ? *h.promise().time : owner ? owner->world().time() : World::current().time();
   Wake w = wake;
   w.frame = t.frameCount;
   if (w.kind == Wake::Kind::GameTime) w.at += t.time;

@@ -7,6 +7,7 @@
 namespace mw {
 
 class Component;
+struct GameTime;
 
 using RoutineId = unsigned long long;
 
@@ -23,6 +24,7 @@ class Routine {
   struct promise_type {
     Wake wake;
     Component* owner = nullptr;
+    const GameTime* time = nullptr;  // the owner's world's clock, so a wait need not visit the owner
     std::string name;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

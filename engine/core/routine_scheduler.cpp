@@ -9,41 +9,52 @@
 
 namespace mw {
 
-struct RoutineScheduler::Running {
-  RoutineId id = 0;
-  Routine::Handle handle;
-  Component* owner = nullptr;
-  std::weak_ptr<Component> ownerAlive;
-  bool cancelled = false;
-  bool running = false;  // a routine that stops itself is destroyed once it is back at a wait
-  // The wait it is in, copied when it suspends: most routines sleep through most frames, and
-  // this answers "not yet" without touching the coroutine or its owner.
-  Wake::Kind kind = Wake::Kind::NextFrame;
-  double at = 0;
-  long long frame = 0;
-
-  void noteWake() {
-    if (!handle || handle.done()) return;
-    const Wake& w = handle.promise().wake;
-    kind = w.kind;
-    at = w.at;
-    frame = w.frame;
-  }
-  void finish() {
-    if (handle && !running) {
-      handle.destroy();
-      handle = {};
-    }
-  }
-};
-
 RoutineScheduler::RoutineScheduler(World& world) : world_(world) {}
 RoutineScheduler::~RoutineScheduler() { clear(); }
 
 void RoutineScheduler::clear() {
   for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
+    if (r.handle) r.handle.destroy();
   routines_.clear();
+  waits_.clear();
+}
+
+void RoutineScheduler::finish(std::size_t i) {
+  Running& r = routines_[i];
+  waits_[i].over = true;
+  if (r.handle && !r.running) {
+    r.handle.destroy();
+    r.handle = {};
+  }
+}
+
+void RoutineScheduler::cancel(std::size_t i) {
+  routines_[i].cancelled = true;
+  finish(i);
+}
+
+void RoutineScheduler::noteWake(std::size_t i) {
+  const Running& r = routines_[i];
+  if (!r.handle || r.handle.done()) return;
+  const Wake& w = r.handle.promise().wake;
+  Wait& wait = waits_[i];
+  wait.kind = w.kind;
+  wait.at = w.at;
+  wait.frame = w.frame;
+}
+
+bool RoutineScheduler::resume(std::size_t i) {
+  // By index: the step may start routines, and the arrays may move.
+  routines_[i].running = true;
+  Routine::Handle h = routines_[i].handle;
+  h.resume();
+  routines_[i].running = false;
+  if (h.done() || routines_[i].cancelled) {
+    finish(i);
+    return false;
+  }
+  noteWake(i);
+  return true;
 }
 
 RoutineId RoutineScheduler::start(Component& owner, Routine routine, std::string_view name) {
@@ -56,111 +67,98 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, std::string
     return 0;
   }
   h.promise().owner = &owner;
+  h.promise().time = &world_.time();
   h.promise().name = std::string(name);
-  auto rr = std::make_unique<Running>();
-  rr->id = next_++;
-  rr->handle = h;
-  rr->owner = &owner;
-  rr->ownerAlive = owner.weak_from_this();
-  Running* raw = rr.get();
-  routines_.push_back(std::move(rr));
-  raw->running = true;
-  h.resume();
-  raw->running = false;
-  if (h.done() || raw->cancelled) raw->finish();
-  else raw->noteWake();
-  return raw->id;
+  Running r;
+  r.id = next_++;
+  r.handle = h;
+  r.owner = &owner;
+  r.object = owner.object_;
+  r.ownerAlive = owner.weak_from_this();
+  const RoutineId id = r.id;
+  const std::size_t index = routines_.size();
+  routines_.push_back(std::move(r));
+  waits_.push_back({});
+  resume(index);
+  return id;
 }
 
 void RoutineScheduler::stop(RoutineId id) {
-  for (auto& r : routines_)
-    if (r->id == id) {
-      r->cancelled = true;
-      r->finish();
-    }
+  for (std::size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].id == id) cancel(i);
 }
 
 void RoutineScheduler::stopOf(const Component& owner) {
-  for (auto& r : routines_)
-    if (r->owner == &owner) {
-      r->cancelled = true;
-      r->finish();
-    }
+  for (std::size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].owner == &owner) cancel(i);
 }
 
 void RoutineScheduler::stopOf(const GameObject& object) {
-  for (auto& r : routines_)
-    if (!r->ownerAlive.expired() && r->owner->object_ == &object) {
-      r->cancelled = true;
-      r->finish();
-    }
+  for (std::size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].object == &object && !routines_[i].ownerAlive.expired()) cancel(i);
 }
 
 std::size_t RoutineScheduler::running() const {
   return static_cast<std::size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return r->handle && !r->cancelled; }));
+      std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return r.handle && !r.cancelled; }));
 }
 
 void RoutineScheduler::run() {
   const GameTime& time = world_.time();
+  const long long frame = time.frameCount;
+  const double gameNow = time.time + kTimeEpsilon;
+  const double realNow = time.realtimeSinceStartup + kTimeEpsilon;
   // Routines started during the pass first resume next frame.
   const std::size_t count = routines_.size();
   bool ended = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Running* r = routines_[i].get();
-    if (!r->handle || r->cancelled) {
-      r->finish();
+    const Wait& wait = waits_[i];
+    if (wait.over) {
+      finish(i);
       ended = true;
       continue;
     }
     // Not due yet: deactivation and destruction stop routines themselves, so nothing to check.
-    const bool later = time.frameCount > r->frame;
-    if (!later) continue;
-    if (r->kind == Wake::Kind::GameTime && time.time + kTimeEpsilon < r->at) continue;
-    if (r->kind == Wake::Kind::RealTime && time.realtimeSinceStartup + kTimeEpsilon < r->at) continue;
-    auto owner = r->ownerAlive.lock();
+    if (frame <= wait.frame) continue;
+    if (wait.kind == Wake::Kind::GameTime && gameNow < wait.at) continue;
+    if (wait.kind == Wake::Kind::RealTime && realNow < wait.at) continue;
+    auto owner = routines_[i].ownerAlive.lock();
     if (!owner || owner->isDestroyed() || !owner->object_ || owner->object_->isDestroyed() ||
         !owner->object_->activeInHierarchy()) {
-      r->cancelled = true;
-      r->finish();
+      cancel(i);
       ended = true;
       continue;
     }
-    Wake& w = r->handle.promise().wake;
-    bool ready = false;
-    switch (w.kind) {
-      case Wake::Kind::NextFrame: ready = later; break;
-      case Wake::Kind::GameTime: ready = later && time.time + kTimeEpsilon >= w.at; break;
-      case Wake::Kind::RealTime: ready = later && time.realtimeSinceStartup + kTimeEpsilon >= w.at; break;
-      case Wake::Kind::Until:
-        if (later) {
-          bool failed = true;
-          world_.guarded(*owner, r->handle.promise().name, [&] {
-            ready = w.until && w.until();
-            failed = false;
-          });
-          if (failed) {  // a condition that hits a missing reference ends its routine
-            r->cancelled = true;
-            r->finish();
-            ended = true;
-            continue;
-          }
-        }
-        break;
+    if (wait.kind == Wake::Kind::Until) {
+      Routine::promise_type& promise = routines_[i].handle.promise();
+      bool ready = false, failed = true;
+      world_.guarded(*owner, promise.name, [&] {
+        ready = promise.wake.until && promise.wake.until();
+        failed = false;
+      });
+      if (failed) {  // a condition that hits a missing reference ends its routine
+        cancel(i);
+        ended = true;
+        continue;
+      }
+      if (!ready) continue;
     }
-    if (!ready) continue;
-    r->running = true;
-    r->handle.resume();
-    r->running = false;
-    if (r->handle.done() || r->cancelled) {
-      r->finish();
-      ended = true;
-    } else {
-      r->noteWake();
-    }
+    if (!resume(i)) ended = true;
   }
   // One stopped from outside the pass is swept the frame after at the latest.
-  if (ended) std::erase_if(routines_, [](auto& r) { return !r->handle; });
+  if (ended) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+      if (!routines_[i].handle) continue;
+      if (kept != i) {
+        routines_[kept] = std::move(routines_[i]);
+        waits_[kept] = waits_[i];
+      }
+      ++kept;
+    }
+    routines_.resize(kept);
+    waits_.resize(kept);
+  }
 }
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #pragma once
 // The timed routines of every behaviour: starting, stopping, and the frame's resume pass.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,9 +36,33 @@ class RoutineScheduler {
   void clear();
 
  private:
-  struct Running;
+  // The wait a routine is in, copied when it suspends, in an array of its own: most routines
+  // sleep through most frames, and the pass answers "not yet" from this alone.
+  struct Wait {
+    double at = 0;
+    long long frame = 0;
+    Wake::Kind kind = Wake::Kind::NextFrame;
+    bool over = false;  // stopped or finished: swept at the end of the pass
+  };
+  struct Running {
+    RoutineId id = 0;
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    const GameObject* object = nullptr;  // the owner's, which a component never changes
+    std::weak_ptr<Component> ownerAlive;
+    bool cancelled = false;
+    bool running = false;  // a routine that stops itself is destroyed once it is back at a wait
+  };
+  void cancel(std::size_t i);
+  /// Destroys the coroutine unless it is the one running now.
+  void finish(std::size_t i);
+  void noteWake(std::size_t i);
+  /// Resumes routine `i` and files its next wait; false when it has ended.
+  bool resume(std::size_t i);
+
   World& world_;
-  std::vector<std::unique_ptr<Running>> routines_;
+  std::vector<Wait> waits_;        // side by side with routines_, in start order
+  std::vector<Running> routines_;
   RoutineId next_ = 1;
 };
 

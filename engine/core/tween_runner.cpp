@@ -16,7 +16,8 @@ float easeValue(Ease e, float t) {
   return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
 }
 
-vec3 readProperty(GameObject& o, const TweenSpec& s) {
+template <class M>
+vec3 readProperty(GameObject& o, const M& s) {
   Transform& t = o.transform();
   switch (s.property) {
     case TweenSpec::Property::Position: return s.local ? t.localPosition() : t.position();
@@ -26,7 +27,8 @@ vec3 readProperty(GameObject& o, const TweenSpec& s) {
   return {};
 }
 
-void writeProperty(GameObject& o, const TweenSpec& s, vec3 v) {
+template <class M>
+void writeProperty(GameObject& o, const M& s, vec3 v) {
   Transform& t = o.transform();
   vec3 cur = readProperty(o, s);
   for (int i = 0; i < 3; ++i)
@@ -38,9 +40,16 @@ void writeProperty(GameObject& o, const TweenSpec& s, vec3 v) {
   }
 }
 
+// The same value as fmod(p, 2) for p >= 0 (p - 2k is exact there), without its cost per tween.
+float pingPongPhase(float p) {
+  if (p >= 0 && p < 16777216.0f) return p - 2 * static_cast<float>(static_cast<int>(p * 0.5f));
+  return std::fmod(p, 2.0f);
+}
+
 // The start value and a speed's duration are taken when the tween starts (after its
 // delay, if it has one).
-void beginTween(GameObject& o, const TweenSpec& s, vec3& from, float& duration) {
+template <class M>
+void beginTween(GameObject& o, const M& s, vec3& from, float& duration) {
   from = readProperty(o, s);
   duration = s.duration;
   if (s.speed > 0) {
@@ -56,62 +65,70 @@ void beginTween(GameObject& o, const TweenSpec& s, vec3& from, float& duration) 
 
 }  // namespace
 
-struct TweenRunner::Running {
-  TweenId id = 0;
-  long long startFrame = 0;  // a tween first advances in the frame after it was started
-  std::weak_ptr<GameObject> object;
-  GameObject* target = nullptr;  // valid while `object` has not expired
-  TweenSpec spec;
-  vec3 from{0};
-  bool begun = false;
-  bool done = false;
-  float elapsed = 0;
-  float duration = 0;
-};
-
 TweenRunner::TweenRunner() = default;
 TweenRunner::~TweenRunner() = default;
 void TweenRunner::clear() { tweens_.clear(); }
 
+void TweenRunner::begin(Running& t, GameObject& object) {
+  t.begun = true;
+  beginTween(object, t.motion, t.from, t.duration);
+}
+
 TweenId TweenRunner::start(GameObject& object, TweenSpec spec, long long frame) {
   if (object.isDestroyed()) return 0;
-  auto t = std::make_unique<Running>();
-  t->id = next_++;
-  t->startFrame = frame;
-  t->object = object.weak_from_this();
-  t->target = &object;
-  t->spec = std::move(spec);
-  if (!(t->spec.delay > 0)) {
-    t->spec.delay = 0;
-    t->begun = true;
-    beginTween(object, t->spec, t->from, t->duration);
-  }
-  TweenId id = t->id;
+  Running t;
+  t.id = next_++;
+  t.startFrame = frame;
+  t.object = object.weak_from_this();
+  t.target = &object;
+  Motion& m = t.motion;
+  m.property = spec.property;
+  for (int a = 0; a < 3; ++a) m.axes[a] = spec.axes[a];
+  m.local = spec.local;
+  m.ease = spec.ease;
+  m.loop = spec.loop;
+  m.target = spec.target;
+  m.duration = spec.duration;
+  m.speed = spec.speed;
+  m.delay = spec.delay > 0 ? spec.delay : 0;
+  if (!spec.completeMethod.empty())
+    t.completion.reset(new Completion{std::move(spec.completeTarget), spec.hasCompleteTarget, std::move(spec.completeMethod)});
+  if (!(spec.delay > 0)) begin(t, object);
+  TweenId id = t.id;
   tweens_.push_back(std::move(t));
   return id;
 }
 
 void TweenRunner::stop(const GameObject& object) {
   for (auto& t : tweens_)
-    if (t->object.lock().get() == &object) t->done = true;
+    if (t.object.lock().get() == &object) t.done = true;
 }
 
 bool TweenRunner::has(const GameObject& object) const {
   for (auto& t : tweens_)
-    if (!t->done && t->object.lock().get() == &object) return true;
+    if (!t.done && t.object.lock().get() == &object) return true;
   return false;
 }
 
 void TweenRunner::dropDestroyed() {
-  std::erase_if(tweens_, [](auto& t) { return t->object.expired() || t->object.lock()->isDestroyed(); });
+  std::erase_if(tweens_, [](auto& t) { return t.object.expired() || t.object.lock()->isDestroyed(); });
 }
 
 void TweenRunner::run(float dt, long long frame) {
-  // Tweens started during the pass first advance next frame.
+  // Tweens started during the pass first advance next frame; by index, since a completion
+  // call may start tweens and move the array.
   const std::size_t count = tweens_.size();
+  constexpr std::size_t kAhead = 12;  // the objects are separate blocks: fetch a few ahead
   bool ended = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    Running& tw = *tweens_[i];
+  for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
+    if (i + kAhead < count) {
+      // Its count block (just before it), its flags and its transform.
+      const char* ahead = reinterpret_cast<const char*>(tweens_[i + kAhead].target);
+      __builtin_prefetch(ahead - 16);
+      __builtin_prefetch(ahead + 40);
+      __builtin_prefetch(ahead + 88);
+    }
+    Running& tw = tweens_[i];
     if (tw.done) {
       ended = true;
       continue;
@@ -124,12 +141,9 @@ void TweenRunner::run(float dt, long long frame) {
     }
     if (!obj->activeInHierarchy()) continue;  // an inactive object's tween holds
     if (tw.startFrame != frame) tw.elapsed += dt;
-    if (tw.elapsed < tw.spec.delay) continue;
-    const TweenSpec& s = tw.spec;
-    if (!tw.begun) {
-      tw.begun = true;
-      beginTween(*obj, s, tw.from, tw.duration);
-    }
+    const Motion& s = tw.motion;
+    if (tw.elapsed < s.delay) continue;
+    if (!tw.begun) begin(tw, *obj);
     float run = tw.elapsed - s.delay;
     float p;
     if (tw.duration <= 0) {
@@ -140,7 +154,7 @@ void TweenRunner::run(float dt, long long frame) {
     }
     bool finished = false;
     if (s.loop == Loop::PingPong) {
-      float phase = std::fmod(p, 2.0f);
+      float phase = pingPongPhase(p);
       p = phase <= 1 ? phase : 2 - phase;
     } else if (p >= 1 || run + kTimeEpsilon >= tw.duration) {
       p = 1;
@@ -157,13 +171,15 @@ void TweenRunner::run(float dt, long long frame) {
     writeProperty(*obj, s, v);
     if (finished) {
       tw.done = ended = true;
-      if (!s.completeMethod.empty()) {
-        GameObject* target = s.hasCompleteTarget ? s.completeTarget.get() : obj;
-        sendMessage(target, s.completeMethod);
+      if (tw.completion) {
+        // Moved out first: the call may start tweens, which may move `tw`.
+        std::unique_ptr<Completion> c = std::move(tw.completion);
+        GameObject* target = c->hasTarget ? c->target.get() : obj;
+        sendMessage(target, c->method);
       }
     }
   }
-  if (ended) std::erase_if(tweens_, [](auto& t) { return t->done; });
+  if (ended) std::erase_if(tweens_, [](auto& t) { return t.done; });
 }
 
 }  // namespace mw

@@ -7,12 +7,8 @@
 #include "engine/core/settings_store.h"
 
 namespace mw {
-namespace {
-World* gCurrent = nullptr;
-}  // namespace
-
-World::World() : realStart_(std::chrono::steady_clock::now()), previous_(gCurrent) {
-  gCurrent = this;
+World::World() : realStart_(std::chrono::steady_clock::now()), previous_(current_) {
+  current_ = this;
   settings_ = std::make_unique<SettingsStore>();
   scenes_ = std::make_unique<SceneManager>();
   settings_->openInMemory();
@@ -33,11 +29,8 @@ World::~World() {
   }
   objects_.clear();
   systems_.clear();
-  if (gCurrent == this) gCurrent = previous_;
+  if (current_ == this) current_ = previous_;
 }
-
-World& World::current() { return *gCurrent; }
-bool World::hasCurrent() { return gCurrent != nullptr; }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(*this, std::move(name));
@@ -123,16 +116,20 @@ void World::insertSystem(std::unique_ptr<EngineSystem> system) {
   systems_.insert(at, std::move(system));
 }
 
-const std::vector<Component*>& World::callOrder() {
-  if (callOrderDirty_) {
-    callOrderDirty_ = false;
-    startsDue_ = true;
-    callOrder_.clear();
-    for (auto& o : objects_)
-      for (auto& c : o->components_)
-        if (c->wantsFrameCalls()) callOrder_.push_back(c.get());
+void World::refreshCallOrder() {
+  if (!callOrderDirty_) return;
+  callOrderDirty_ = false;
+  startsDue_ = true;
+  for (FramePass& p : passes_) {
+    p.all.clear();
+    p.liveAt = ~0ull;
   }
-  return callOrder_;
+  for (auto& o : objects_)
+    for (auto& c : o->components_) {
+      unsigned calls = c->frameCalls();
+      for (int i = 0; i < kPassCount; ++i)
+        if (calls & (1u << i)) passes_[static_cast<std::size_t>(i)].all.push_back(c.get());
+    }
 }
 
 }  // namespace mw

@@ -4,6 +4,7 @@
 // destroy), frame_order.cpp (the frame), routine_scheduler.cpp, tween_runner.cpp.
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,8 +36,8 @@ class World {
   World& operator=(const World&) = delete;
 
   /// The world the behaviours run in (the most recently made one that still lives).
-  static World& current();
-  static bool hasCurrent();
+  static World& current() { return *current_; }
+  static bool hasCurrent() { return current_ != nullptr; }
 
   // ---- objects ----
   GameObject* createObject(std::string name, GameObject* parent = nullptr);
@@ -145,21 +146,32 @@ class World {
   void destroyPending();
   void destroyNow(GameObject* o);
   void callAwakeAndEnable(GameObject& o);
+  // One frame pass's components, in call order (objects in creation order, components in
+  // their order); `live` indexes those that may be called, good while `liveAt` is `activity_`.
+  struct FramePass {
+    std::vector<Component*> all;
+    std::vector<std::uint32_t> live;
+    unsigned long long liveAt = ~0ull;
+  };
+  enum PassIndex { kFixedPass, kUpdatePass, kLatePass, kGuiPass, kPassCount };
   template <class F>
-  void forEachFrameComponent(std::string_view method, F&& fn);
+  void forEachFrameComponent(PassIndex pass, std::string_view method, F&& fn);
+  static bool callable(const Component& c);
+  /// Something that decides who a frame pass calls has changed (activation, enabling, creation calls, destroys).
+  void activityChanged() { ++activity_; }
 
   GameTime time_;
   double fixedAccumulator_ = 0;
   std::chrono::steady_clock::time_point realStart_;
   std::vector<std::shared_ptr<GameObject>> objects_;
-  // Every component with frame calls in call order (objects in creation order, components in
-  // their order); rebuilt when components come or go, so a frame pass does not walk the objects.
-  std::vector<Component*> callOrder_;
+  // Rebuilt when components come or go, so a frame pass does not walk the objects.
+  std::array<FramePass, kPassCount> passes_;
   bool callOrderDirty_ = true;
+  unsigned long long activity_ = 0;
   bool startsDue_ = true;  // something may be due its creation call
   unsigned long long unloads_ = 0;  // a pass stops if the scene is unloaded under it
   bool destroyedThisFrame_ = false;
-  const std::vector<Component*>& callOrder();
+  void refreshCallOrder();
   // Owning, so an object unloaded before the end of the frame is not freed under the list.
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> pendingComponentDestroy_;
@@ -177,6 +189,7 @@ class World {
   int platform_ = 7;
   std::array<float, static_cast<std::size_t>(Stage::Count)> stageMs_{};
   World* previous_ = nullptr;
+  static inline World* current_ = nullptr;  // inline: behaviours ask for the clock every frame
 };
 
 /// Shorthands for behaviours.

@@ -93,6 +93,71 @@ TEST_F(CoreTest, DisabledBehavioursAndInactiveObjectsGetNoFrameCalls) {
   EXPECT_TRUE(events().empty());
 }
 
+// In its update, switches another behaviour that comes later (or earlier) in the frame order.
+class Switcher : public Behaviour {
+  MW_CLASS(Switcher)
+ public:
+  static void describe(ClassBuilder<Switcher>&) {}
+  std::function<void()> act;
+  void update() override {
+    if (act) act();
+    act = nullptr;
+  }
+};
+
+struct SwitchCase {
+  const char* name;
+  bool startsEnabled;
+  std::function<void(GameObject&)> act;
+  std::size_t updatesThatFrame;
+};
+
+class FramePassSwitch : public CoreTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+// A frame pass asks each behaviour at its turn, so a change made earlier in the pass counts.
+TEST_P(FramePassSwitch, ChangesMadeEarlierInThePassCountAtTheBehavioursTurn) {
+  const SwitchCase& c = GetParam();
+  GameObject* s = w.createObject("s");
+  auto* switcher = s->addComponent<Switcher>();
+  GameObject* later = objectWithProbe("later");
+  run(1);  // both started
+  probe(later).setEnabled(c.startsEnabled);
+  run(1);
+  events().clear();
+  switcher->act = [&] { c.act(*later); };
+  run(1);
+  EXPECT_EQ(countOf("later.update"), c.updatesThatFrame);
+  EXPECT_EQ(countOf("later.late"), c.updatesThatFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, FramePassSwitch,
+    ::testing::Values(SwitchCase{"Disabled", true, [](GameObject& o) { o.getComponent<Probe>()->setEnabled(false); }, 0},
+                      SwitchCase{"Deactivated", true, [](GameObject& o) { o.setActive(false); }, 0},
+                      SwitchCase{"Enabled", false, [](GameObject& o) { o.getComponent<Probe>()->setEnabled(true); }, 1},
+                      SwitchCase{"Untouched", true, [](GameObject&) {}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LateOnly : public Behaviour {
+  MW_CLASS(LateOnly)
+ public:
+  static void describe(ClassBuilder<LateOnly>&) {}
+  void lateUpdate() override { note(gameObject().name + ".late"); }
+};
+
+// A subclass without a registry name of its own still gets the frame calls it overrides.
+class LateAndUpdate : public LateOnly {
+ public:
+  void update() override { note(gameObject().name + ".update"); }
+};
+
+TEST_F(CoreTest, EachClassGetsTheFrameCallsItOverrides) {
+  w.createObject("late")->addComponent<LateOnly>();
+  w.createObject("sub")->addComponent<LateAndUpdate>();
+  run(1);
+  EXPECT_THAT(events(), ElementsAre("sub.update", "late.late", "sub.late"));
+}
+
 class StageRecorder : public EngineSystem {
  public:
   SystemSlot slot() const override { return SystemSlot::Extra; }
