@@ -39,10 +39,22 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject* self_;
 };
 
-// The wheel's hard point in the chassis frame (the body's centre of mass frame).
+// The wheel's hard point in the chassis frame (the body's centre of mass frame). Composed
+// from the local poses below the body, not through world space: far from the origin that
+// would cost the point its last digits.
 btVector3 connectionOf(const BodyEntry& b, const WheelCollider& w) {
-  btTransform chassis = poseOf(b.rb->transform()) * btTransform(btQuaternion::getIdentity(), toBt(b.rb->centerOfMass));
-  return chassis.inverse() * toBt(w.transform().position());
+  const GameObject* bodyObject = &b.rb->gameObject();
+  vec3 p(0);
+  const GameObject* at = &w.gameObject();
+  for (; at && at != bodyObject; at = at->parent()) {
+    const Transform& t = at->transform();
+    p = t.localRotation() * (t.localScale() * p) + t.localPosition();
+  }
+  if (!at) {  // not below its body after all: through world space
+    btTransform chassis = poseOf(b.rb->transform()) * btTransform(btQuaternion::getIdentity(), toBt(b.rb->centerOfMass));
+    return chassis.inverse() * toBt(w.transform().position());
+  }
+  return toBt(b.rb->transform().lossyScale() * p - b.rb->centerOfMass);
 }
 }  // namespace
 
