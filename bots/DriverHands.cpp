@@ -10,8 +10,6 @@
 namespace mw {
 
 namespace {
-constexpr float kKeyStep = 8;   // degrees of wheel per frame at full axis
-constexpr float kAxisRamp = 3;  // axis units per second, up and down
 constexpr float kSlack = 6;
 }  // namespace
 
@@ -46,10 +44,8 @@ void DriverHands::steerTo(Runtime& rt, const std::string& vehicle, float wantedT
   GameObject* v = rt.find(vehicle);
   auto* wheel = v ? v->getComponent<Rotation>() : nullptr;
   if (!wheel) return;
-  float axis = Input::get().axis("Horizontal");
-  float perFrame = kAxisRamp * rt.dt();
-  float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
-  float predicted = wheel->total + coast;
+  // The wheel follows the keys at once and stops when they are let go.
+  const float predicted = wheel->total;
   // A wheel let go runs back to the centre, so a turn is held by keeping the key down up to
   // the wanted angle; straight ahead needs no key at all.
   const bool turnRight = wantedTotal > kSlack, turnLeft = wantedTotal < -kSlack;

@@ -25,8 +25,8 @@ class DriverHands {
   void key(Runtime& rt, bool right, bool down) { hold(rt, right ? Key::Right : Key::Left, down); }
   /// Holds or lets go of a key (nothing happens when it already is so).
   void hold(Runtime& rt, Key k, bool down);
-  /// Turns the wheel of `vehicle` with the keys toward `wantedTotal` degrees, letting go
-  /// early enough that the axis running back to zero lands on it.
+  /// Turns the wheel of `vehicle` with the keys toward `wantedTotal` degrees, and holds it
+  /// there against its return to the centre.
   void steerTo(Runtime& rt, const std::string& vehicle, float wantedTotal);
   void letGoOfTheKeys(Runtime& rt);
 

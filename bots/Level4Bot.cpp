@@ -16,12 +16,11 @@ namespace mw {
 
 namespace {
 constexpr float kWheelbase = 3.2f;
-constexpr float kMaxSteer = 15;
-constexpr float kTurnRadius = 12.5f;  // the roller at full lock, with some margin
-constexpr float kKeyStep = 8;          // degrees of wheel per frame at full axis
-constexpr float kAxisRamp = 3;         // axis units per second, up and down
+constexpr float kTurnRadius = 7;  // the roller at full lock, with some margin
+constexpr float kTurnCost = 6;    // metres a radian of turning counts, as the guide arrow weighs it
 constexpr int kStuckFrames = 75;
-constexpr int kReverseFrames = 100;
+constexpr int kReverseFrames = 150;
+constexpr int kStraightFrames = 60;
 constexpr int kMounds = 28;
 
 const std::string& moundName(int n) {
@@ -36,19 +35,6 @@ const std::string& moundName(int n) {
 }  // namespace
 
 
-
-// Turns the wheel with the keys toward `wantedTotal`, letting go early enough that the
-// axis running back to zero lands on it.
-void Level4Bot::steerTo(Runtime& rt, float wantedTotal) {
-  auto* wheel = find_.path(rt.world(), "Roller")->getComponent<Rotation>();
-  float axis = Input::get().axis("Horizontal");
-  float perFrame = kAxisRamp * rt.dt();
-  float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
-  float predicted = wheel->total + coast;
-  constexpr float kSlack = 6;
-  hands_.key(rt, true, predicted < wantedTotal - kSlack);
-  hands_.key(rt, false, predicted > wantedTotal + kSlack);
-}
 
 // The nearest mound the roller can reach driving forward: not inside either circle it
 // would drive at full lock. The current target is kept until it is done.
@@ -67,7 +53,7 @@ GameObject* Level4Bot::chooseTarget(Runtime& rt, GameObject& roller) {
     GameObject* m = find_.active(w, moundName(n));
     if (!m || !reachable(*m)) continue;
     Local l = toLocal(roller.transform(), m->transform().position());
-    float cost = std::hypot(l.x, l.z) + 4 * std::abs(std::atan2(l.x, l.z));
+    float cost = std::hypot(l.x, l.z) + kTurnCost * std::abs(std::atan2(l.x, l.z));
     if (cost < bestCost) {
       bestCost = cost;
       best = m;
@@ -119,8 +105,19 @@ void Level4Bot::frame(Runtime& rt) {
   GameObject* target = chooseTarget(rt, *roller);
 
   if (reversing_) {
-    // Back out with the wheel turned away from where it was heading.
-    steerTo(rt, target && toLocal(t, target->transform().position()).x > 0 ? -270.0f : 270.0f);
+    // Back out with the wheel turned to the side of the nearest mound, so the nose swings
+    // away from the one it caught on.
+    float nearestX = 0, nearest = std::numeric_limits<float>::max();
+    for (int n = 1; n <= kMounds; ++n) {
+      GameObject* m = find_.active(w, moundName(n));
+      if (!m) continue;
+      Local l = toLocal(t, m->transform().position());
+      if (float d = std::hypot(l.x, l.z); d < nearest) {
+        nearest = d;
+        nearestX = l.x;
+      }
+    }
+    hands_.steerTo(rt, "Roller", nearestX < 0 ? -Rotation::kLimit : Rotation::kLimit);
     if (--reverseFrames_ <= 0) {
       reversing_ = false;
       pedal_ = Pedal::LiftForGear;
@@ -128,25 +125,28 @@ void Level4Bot::frame(Runtime& rt) {
     return;
   }
 
-  if (!target) {
-    steerTo(rt, 0);  // nothing in reach: straighten out until a mound comes into reach
+  // Nothing in reach: drive straight on for a while, so the next mound is well outside the
+  // turning circle when it comes into reach instead of just on its edge.
+  if (!target) straightFrames_ = kStraightFrames;
+  if (straightFrames_ > 0) {
+    --straightFrames_;
+    hands_.steerTo(rt, "Roller", 0);
   } else {
+    const float maxSteer = Rotation::kLimit / car->divider;
     Local l = toLocal(t, target->transform().position());
     float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
     float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
-    if (l.z < 0) steer = l.x >= 0 ? kMaxSteer : -kMaxSteer;
-    steer = std::clamp(steer * 1.3f, -kMaxSteer, kMaxSteer);
-    steerTo(rt, steer * car->divider);
+    if (l.z < 0) steer = l.x >= 0 ? maxSteer : -maxSteer;
+    steer = std::clamp(steer * 1.3f, -maxSteer, maxSteer);
+    hands_.steerTo(rt, "Roller", steer * car->divider);
   }
 
-  // Stuck against something that is not a mound being flattened: back out.
-  bool flattening = false;
-  for (int n = 1; n <= kMounds && !flattening; ++n) {
-    GameObject* m = find_.active(w, moundName(n));
-    if (!m) continue;
-    Local l = toLocal(t, m->transform().position());
-    flattening = std::abs(l.x) < 2.2f && l.z > 0 && l.z < 9;
-  }
+  // Slow without a mound shrinking: pressed against a fence or a mound's corner. Back out.
+  float mud = 0;
+  for (int n = 1; n <= kMounds; ++n)
+    if (GameObject* m = find_.active(w, moundName(n))) mud += m->transform().localScale().y;
+  const bool flattening = mud < lastMud_;
+  lastMud_ = mud;
   float speed = glm::length(body->velocity());
   slowFrames_ = speed < 0.4f && !flattening ? slowFrames_ + 1 : 0;
   if (slowFrames_ > kStuckFrames) {

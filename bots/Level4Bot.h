@@ -24,13 +24,14 @@ class Level4Bot : public LevelBot {
 
  private:
   enum class Pedal { Idle, Gas, LiftForGear, PressGear, ReleaseGear };
-  void steerTo(Runtime& rt, float wantedTotal);
   GameObject* chooseTarget(Runtime& rt, GameObject& roller);
 
   Pedal pedal_ = Pedal::Idle;
   bool reversing_ = false;
   int reverseFrames_ = 0;
   int slowFrames_ = 0;
+  int straightFrames_ = 0;
+  float lastMud_ = 0;  // the mounds' heights summed, last frame
   StartButton start_;
   DriverHands hands_;
   ObjectLookup find_;

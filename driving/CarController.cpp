@@ -22,6 +22,7 @@ constexpr int kPlatformIPhone = 8;
 constexpr int kPlatformEditor = 0;
 constexpr float kDefaultSteerLimit = SettingsKeys::kDefaultSteer;
 constexpr float kFullWheelTurn = 270;
+constexpr float kMostSteer = 60;
 
 bool isDesktop(int platform) { return platform == kPlatformEditor || platform == kPlatformDesktop; }
 
@@ -61,6 +62,15 @@ void CarController::describe(ClassBuilder<CarController>& c) {
       .field("isGameHasMoreTires", &CarController::isGameHasMoreTires)
       .field("StartTheCar", &CarController::StartTheCar)
       .field("EngineStart", &CarController::EngineStart)
+      .customField("maxSteer",
+                   [](CarController& car, FieldReader& r) {
+                     float v = 0;
+                     if (!r.read(v)) return false;
+                     // A full lock past this folds the wheel under the vehicle.
+                     if (!(v >= 0 && v <= kMostSteer)) return r.fail("steer angle out of range (0 to 60 degrees)");
+                     car.maxSteer = v;
+                     return true;
+                   })
       .method("Default", &CarController::Default)
       .method("ApplyBreaks", &CarController::ApplyBreaks)
       .method("Pause", &CarController::Pause)
@@ -72,10 +82,10 @@ void CarController::describe(ClassBuilder<CarController>& c) {
       .method("RotateTyres", &CarController::RotateTyres);
 }
 
-float CarController::steerLimitFrom(int stored, bool present) {
+float CarController::steerLimitFrom(int stored, bool present, float vehicleLimit) {
   // A zero would divide by zero and a negative value would steer backwards.
-  if (!present || stored <= 0) return kDefaultSteerLimit;
-  return static_cast<float>(stored);
+  if (present && stored > 0) return static_cast<float>(stored);
+  return vehicleLimit > 0 ? vehicleLimit : kDefaultSteerLimit;
 }
 
 // ---- creation ----
@@ -99,7 +109,8 @@ void CarController::start() {
   placePad(GearPad, 100);
 
   SettingsStore& store = world().settings();
-  divider = kFullWheelTurn / steerLimitFrom(store.getInt(SettingsKeys::steer), store.hasKey(SettingsKeys::steer));
+  divider = kFullWheelTurn /
+            steerLimitFrom(store.getInt(SettingsKeys::steer), store.hasKey(SettingsKeys::steer), maxSteer);
   isFourWheelDrive = store.getInt(SettingsKeys::fourwheeldrive) == 1;
 
   auto* idle = gameObject().addComponent<AudioSource>();

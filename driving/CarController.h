@@ -37,6 +37,8 @@ class CarController : public Behaviour {
   bool isGameHasMoreTires = false;
   bool StartTheCar = false;
   bool EngineStart = true;
+  /// This vehicle's steer angle at full wheel lock when none is stored; 0: the game's default.
+  float maxSteer = 0;
 
   // ---- run time ----
   float power = 0;
@@ -80,8 +82,9 @@ class CarController : public Behaviour {
   bool isTouchMoved() const;
   bool isTouchEnded() const;
 
-  /// The maximum steer angle a stored "steer" value gives; 0 or below counts as absent.
-  static float steerLimitFrom(int stored, bool present);
+  /// The maximum steer angle: a stored "steer" value (0 or below counts as absent), else
+  /// the vehicle's own limit, else the game's default.
+  static float steerLimitFrom(int stored, bool present, float vehicleLimit = 0);
 
  private:
   Rigidbody& body() const;

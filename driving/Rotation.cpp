@@ -17,7 +17,6 @@ namespace {
 constexpr int kPlatformEditor = 0;
 constexpr int kGuiDepth = 2;
 constexpr float kReturnStep = 14;  // reference x value, degrees per frame
-constexpr float kKeyboardStep = 8;
 
 float refX(float v) { return v / kReferenceWidth * static_cast<float>(world().screenWidth()); }
 float refY(float v) { return v / kReferenceHeight * static_cast<float>(world().screenHeight()); }
@@ -70,14 +69,15 @@ void Rotation::update() {
       }
     }
   } else {
-    float axis = in.axis("Horizontal");
+    // The keys act at once, not through the ramped axis: a tap is a small correction, a
+    // held key reaches full lock in a quarter second, and letting go starts the return.
+    float axis = in.axisRaw("Horizontal");
     if (axis != 0) {
       isMouseUp = false;
-      total += kKeyboardStep * axis;
+      total = std::clamp(total + kKeyTurnRate * axis * world().time().unscaledDeltaTime, -kLimit, kLimit);
       writeSteer();
       keySteering_ = true;
     } else if (keySteering_) {
-      // The keys were let go and the axis is back at 0: the wheel runs back to the centre.
       keySteering_ = false;
       OnUp();
     }

@@ -33,6 +33,8 @@ class Rotation : public Behaviour {
   static bool stopsteer;
 
   static constexpr float kLimit = 270;
+  /// Wheel degrees per second while a steering key is held.
+  static constexpr float kKeyTurnRate = 1080;
 
   void start() override;
   void update() override;

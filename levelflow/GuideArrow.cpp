@@ -37,6 +37,7 @@ void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
       .field("puffSize", &GuideArrow::puffSize)
       .field("doneSound", &GuideArrow::doneSound)
       .field("switchMargin", &GuideArrow::switchMargin)
+      .field("turnCost", &GuideArrow::turnCost)
       .field("faceCamera", &GuideArrow::faceCamera);
 }
 
@@ -64,7 +65,18 @@ int GuideArrow::goalsLeft() const {
   return static_cast<int>(std::count_if(goals_.begin(), goals_.end(), [](const Goal& g) { return g.state == State::Open; }));
 }
 
-GameObject* GuideArrow::nearestOpen(vec3 from) const {
+float GuideArrow::costTo(const Transform& from, vec3 goal) const {
+  vec3 p = from.position();
+  float d = flatDistance(p, goal);
+  if (turnCost == 0 || d < 1e-3f) return d;
+  vec3 f = from.forward();
+  float heading = std::atan2(f.x, f.z);
+  float bearing = std::atan2(goal.x - p.x, goal.z - p.z);
+  float turn = std::fabs(std::remainder(bearing - heading, 2 * glm::pi<float>()));
+  return d + turnCost * turn;
+}
+
+GameObject* GuideArrow::nearestOpen(const Transform& from) const {
   if (inOrder) {
     for (const Goal& g : goals_)
       if (g.state != State::Done) return g.state == State::Open ? g.object.get() : nullptr;
@@ -75,7 +87,7 @@ GameObject* GuideArrow::nearestOpen(vec3 from) const {
   float nowDistance = -1;  // the goal pointed at so far, if it is still open
   for (const Goal& g : goals_) {
     if (g.state != State::Open) continue;
-    float d = flatDistance(from, g.lastPosition);
+    float d = costTo(from, g.lastPosition);
     if (g.object.get() == current_.get()) nowDistance = d;
     if (d < bestDistance) {
       bestDistance = d;
@@ -117,7 +129,7 @@ void GuideArrow::lateUpdate() {
 
   GameObject* car = vehicle.get();
   if (car && !car->activeInHierarchy()) car = nullptr;  // not brought in yet
-  current_ = !car ? nullptr : mustFetchLoad() ? pickup.get() : nearestOpen(car->transform().position());
+  current_ = !car ? nullptr : mustFetchLoad() ? pickup.get() : nearestOpen(car->transform());
   GameObject* goal = current_.get();
   if (GameObject* a = arrow.get()) a->setActive(goal != nullptr);
   if (goal) {

@@ -54,6 +54,10 @@ class GuideArrow : public Behaviour {
   /// Another goal takes over only when it is this much nearer than the one pointed at,
   /// so the arrow does not flicker between two goals at about the same distance.
   float switchMargin = 1.5f;
+  /// Metres a goal counts farther per radian the vehicle must turn to face it: about the
+  /// vehicle's turning radius makes the arrow lead to the goal nearest by the way there
+  /// (the next one ahead rather than one beside). 0: nearest as the crow flies.
+  float turnCost = 0;
   /// Roll the arrow about its heading to show its face to the main camera.
   bool faceCamera = true;
 
@@ -71,7 +75,8 @@ class GuideArrow : public Behaviour {
   void playDoneSound();
   void turnFaceToCamera();
   void growPuff(float dt);
-  GameObject* nearestOpen(vec3 from) const;
+  GameObject* nearestOpen(const Transform& from) const;
+  float costTo(const Transform& from, vec3 goal) const;
   bool mustFetchLoad() const;
 
   enum class State { Waiting, Open, Done };

@@ -36,16 +36,20 @@ struct Fixture {
   CarController* car = nullptr;
 };
 
-TEST(CarController, DividerFromStoredSteer) {
+TEST(CarController, DividerFromStoredSteerElseTheVehiclesOwnLimit) {
   struct Case {
     const char* label;
     bool store;
     int steer;
+    const char* maxSteer;  // the vehicle's own limit in the scene, or none
     float divider;
   };
   // 0 and below would divide by zero or steer backwards; they count as absent.
-  const Case cases[] = {{"absent", false, 0, 18}, {"15", true, 15, 18}, {"20 (not whole)", true, 20, 13.5f},
-                        {"zero", true, 0, 18}, {"negative", true, -5, 18}};
+  const Case cases[] = {{"absent", false, 0, nullptr, 18},          {"15", true, 15, nullptr, 18},
+                        {"20 (not whole)", true, 20, nullptr, 13.5f}, {"zero", true, 0, nullptr, 18},
+                        {"negative", true, -5, nullptr, 18},          {"vehicle 30", false, 0, "30", 9},
+                        {"vehicle 0", false, 0, "0", 18},             {"stored beats vehicle", true, 15, "30", 18},
+                        {"stored 0, vehicle 30", true, 0, "30", 9}};
   for (const Case& c : cases) {
     registerGame();
     resetLevelState();
@@ -53,10 +57,25 @@ TEST(CarController, DividerFromStoredSteer) {
     o.platform = kPlatformAndroid;
     Runtime rt(o);
     if (c.store) rt.world().settings().setInt("steer", c.steer);
-    ASSERT_TRUE(rt.loadSceneJson(kCarScene)) << rt.lastError();
+    std::string scene = kCarScene;
+    if (c.maxSteer) scene.replace(scene.find(R"("enginePower": 1000,)"), 0, std::string("\"maxSteer\": ") + c.maxSteer + ", ");
+    ASSERT_TRUE(rt.loadSceneJson(scene)) << rt.lastError();
     rt.step();
     auto* car = rt.find("Car")->getComponent<CarController>();
     EXPECT_FLOAT_EQ(car->divider, c.divider) << c.label;
+  }
+}
+
+TEST(CarController, VehicleSteerLimitOutOfRangeIsASceneError) {
+  for (const char* bad : {"-1", "61", "1e30"}) {
+    registerGame();
+    RuntimeOptions o;
+    Runtime rt(o);
+    std::string scene = kCarScene;
+    scene.replace(scene.find(R"("enginePower": 1000,)"), 0, std::string("\"maxSteer\": ") + bad + ", ");
+    EXPECT_FALSE(rt.loadSceneJson(scene)) << bad;
+    EXPECT_NE(rt.lastError().find("maxSteer"), std::string::npos) << rt.lastError();
+    EXPECT_NE(rt.lastError().find("Car"), std::string::npos) << rt.lastError();
   }
 }
 

@@ -86,27 +86,29 @@ TEST(DesktopKeys, GasKeyWinsOverAHeldBrakeKeyAndReleasingOneKeepsTheOther) {
   EXPECT_FLOAT_EQ(wheel(*d.rt, "RL").motorTorque, 0);
 }
 
-TEST(DesktopKeys, KeySteeringReturnsToTheCentreWhenTheKeyIsLetGo) {
+TEST(DesktopKeys, KeySteeringIsPromptAndReturnsToTheCentreWhenTheKeyIsLetGo) {
   Driver d;
   d.key(InputEvent::Kind::KeyDown, Key::D);
-  d.rt->stepFrames(30);
-  ASSERT_GT(d.wheelRot->total, 50);
+  d.rt->stepFrames(6);
+  // A tenth of a second of key turns the wheel at the key rate from the first frame.
+  EXPECT_NEAR(d.wheelRot->total, 6 * Rotation::kKeyTurnRate / 60, 1);
+  d.rt->stepFrames(24);
+  EXPECT_FLOAT_EQ(d.wheelRot->total, Rotation::kLimit) << "held, it stops at full lock";
   EXPECT_FALSE(d.wheelRot->isMouseUp);
 
   d.key(InputEvent::Kind::KeyUp, Key::D);
-  // The axis ramps back to 0; the release step runs on the frame it gets there.
-  int frames = 0;
-  while (Input::get().axis("Horizontal") != 0 && frames < 60) {
-    EXPECT_FALSE(d.wheelRot->isMouseUp);
-    d.rt->step();
-    ++frames;
-  }
-  ASSERT_LT(frames, 60);
-  EXPECT_TRUE(d.wheelRot->isMouseUp || d.wheelRot->total == 0);
+  d.rt->step();
+  EXPECT_LT(d.wheelRot->total, Rotation::kLimit) << "the return starts on the frame the key is let go";
   d.rt->stepFrames(30);
   EXPECT_FLOAT_EQ(d.wheelRot->total, 0);
   EXPECT_FLOAT_EQ(d.car->steer, 0);
   EXPECT_FLOAT_EQ(wheel(*d.rt, "FL").steerAngle, 0);
+
+  // The other key turns the wheel straight back through the centre.
+  d.key(InputEvent::Kind::KeyDown, Key::A);
+  d.rt->stepFrames(30);
+  EXPECT_FLOAT_EQ(d.wheelRot->total, -Rotation::kLimit);
+  EXPECT_LT(wheel(*d.rt, "FL").steerAngle, 0);
 }
 
 TEST(StuckHint, ShowsWhenTheGasPushesAgainstAWallAndGoesOnceBackingOut) {

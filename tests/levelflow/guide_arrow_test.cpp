@@ -103,6 +103,25 @@ TEST(GuideArrow, GoalsComeFromATagAndFromAListThatMayWaitForItsStage) {
   EXPECT_EQ(l.guide->goalsLeft(), 2);
 }
 
+// The car faces +Z. g2 is 6 beside it and g1 10 ahead: as the crow flies g2 is nearer,
+// by the way there (a quarter turn costs about 9.4 at a turn cost of 6) g1 is.
+TEST(GuideArrow, ATurnCostLeadsToTheGoalAheadRatherThanTheOneBeside) {
+  struct Case {
+    const char* fields;
+    const char* facingPlusZ;
+    const char* facingPlusX;
+  };
+  const Case cases[] = {{R"("goalPrefix":"g","goalCount":2)", "g2", "g2"},
+                        {R"("goalPrefix":"g","goalCount":2,"turnCost":6)", "g1", "g2"}};
+  for (const Case& c : cases) {
+    ArrowLevel l(c.fields);
+    EXPECT_EQ(l.target(), c.facingPlusZ) << c.fields;
+    l.obj("Car")->transform().setEulerAngles({0, 90, 0});
+    l.rt->step();
+    EXPECT_EQ(l.target(), c.facingPlusX) << c.fields << ": turned toward g2";
+  }
+}
+
 TEST(GuideArrow, DoesNotFlickerBetweenTwoGoalsAtAboutTheSameDistance) {
   ArrowLevel l(R"("goalPrefix":"g","goalCount":2)");
   ASSERT_EQ(l.target(), "g2");

@@ -81,7 +81,8 @@ TEST_F(Level4Scene, SitePlanAndWiring) {
     vec3 p = mound->transform().position();
     EXPECT_FLOAT_EQ(p.x, (float(col) - 1.5f) * 12) << name;
     EXPECT_FLOAT_EQ(p.y, 0) << name;
-    EXPECT_FLOAT_EQ(p.z, float(row - 3) * 12) << name;
+    // Rows closer than the columns: the next mound of a column is always the nearest ahead.
+    EXPECT_FLOAT_EQ(p.z, -30 + float(row) * 9) << name;
     EXPECT_EQ(mound->transform().localScale(), vec3(4, 3, 4)) << name;
     auto* box = mound->getComponent<BoxCollider>();
     ASSERT_NE(box, nullptr) << name;
@@ -90,10 +91,10 @@ TEST_F(Level4Scene, SitePlanAndWiring) {
     ASSERT_TRUE(sand->patch[static_cast<std::size_t>(n - 1)]) << name;
     EXPECT_FALSE(sand->patch[static_cast<std::size_t>(n - 1)]->activeSelf()) << name;
   }
-  EXPECT_EQ(rt.world().find("mud16")->transform().position(), vec3(18, 0, 0));
+  EXPECT_EQ(rt.world().find("mud16")->transform().position(), vec3(18, 0, -3));
 
   vec3 start = roller->transform().position();
-  EXPECT_NEAR(start.x, 0, 0.01);
+  EXPECT_NEAR(start.x, rt.world().find("mud1")->transform().position().x, 0.01) << "lined up with the first column";
   EXPECT_NEAR(start.z, -50, 0.01);
   EXPECT_GT(roller->transform().forward().z, 0.999f);
 
