@@ -2,6 +2,7 @@
 // Bullet-side bookkeeping shared by the physics sources (not part of the engine contract).
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,33 +27,34 @@ enum class EntryKind { Collider = 1, Body = 2 };
 /// The shape parameters a collider had when its Bullet shape was built.
 struct ShapeKey {
   int type = -1;
-  vec3 a{0}, b{0};
-  std::string mesh;
-  vec3 center{0};
   bool trigger = false;
   bool convex = false;
+  vec3 a{0}, b{0};
+  vec3 center{0};
+  std::string mesh;
   bool operator==(const ShapeKey&) const = default;
 };
 
-struct ColliderEntry {
+// What every step reads of every collider comes first, so the walk touches few cache lines.
+struct alignas(64) ColliderEntry {
   Collider* collider = nullptr;
   unsigned long long id = 0;
-  ShapeKey key;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> triangles;
-  /// Its own Bullet object when it stands alone (static or trigger); nullptr as a body's child.
-  std::unique_ptr<btCollisionObject> object;
-  bool inWorld = false;
+  unsigned long long version = ~0ull;
+  unsigned long long epoch = ~0ull;
   /// The body whose object gets this collider's calls too (also for triggers on a body).
   BodyEntry* owner = nullptr;
   /// The body whose compound holds the shape (solid colliders on a body).
   BodyEntry* body = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  bool isController = false;
+  bool inWorld = false;
+  bool inStep = false;  // scratch: in sync before its body's pose is written back
+  ShapeKey key;
+  std::unique_ptr<btTriangleMesh> triangles;
+  /// Its own Bullet object when it stands alone (static or trigger); nullptr as a body's child.
+  std::unique_ptr<btCollisionObject> object;
   int childIndex = -1;
   btTransform childPose = btTransform::getIdentity();
-  unsigned long long version = ~0ull;
-  unsigned long long epoch = ~0ull;
-  bool isController = false;
-  bool inStep = false;  // scratch: in sync before its body's pose is written back
 };
 
 struct BodyEntry {
@@ -131,12 +133,14 @@ struct PhysicsWorld::State {
   struct Contact {
     PairKey key;
     ContactInfo info;
-    std::size_t found = 0;  // order met this step: the first point of a pair stands for it
   };
   std::vector<Contact> contacts;  // sorted by key
   std::vector<Contact> touching;  // scratch for the next step's contacts
+  std::vector<std::uint32_t> touchingOrder;  // scratch: `touching` by key
+  std::vector<Contact> sortedTouching;       // scratch
   unsigned long long syncedPoses = ~0ull;  // Transform::poseChanges() when last in sync
   int riders = 0;  // standalone colliders (triggers, controllers) that move with a body
+  bool nestedBodies = false;  // a body below another body's object moves when that one is written back
   bool dirty = true;
 
   // registration from the components
@@ -158,10 +162,12 @@ struct PhysicsWorld::State {
   }
 
   void sync();
-  void syncBody(BodyEntry& b);
+  /// `unmoved`: no pose has changed since the last sync but the bodies' own write-back, so
+  /// every entry's version is still the one it has (no walk up its parents).
+  void syncBody(BodyEntry& b, bool unmoved = false);
   void rebuildBody(BodyEntry& b);
-  void syncCollider(ColliderEntry& e);
-  void syncVehicles();
+  void syncCollider(ColliderEntry& e, bool unmoved = false);
+  void syncVehicles(bool unmoved = false);
   void rebuildVehicle(VehicleEntry& v);
   void applyWheels(float dt);
   void readWheels(float dt);

@@ -253,21 +253,36 @@ void PhysicsWorld::State::dropContactsOf(unsigned long long id) {
 // ---------------------------------------------------------------- sync
 
 void PhysicsWorld::State::sync() {
+  const bool unmoved = !dirty && syncedPoses == Transform::poseChanges();
   riders = 0;
-  for (ColliderEntry* e : colliderList) {
-    syncCollider(*e);
+  // Every collider is looked at every step: fetch its entry and its fields ahead of the walk.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0, n = colliderList.size(); i < n; ++i) {
+    if (i + 2 * kAhead < n) __builtin_prefetch(colliderList[i + 2 * kAhead]);
+    if (i + kAhead < n) {
+      const char* fields = reinterpret_cast<const char*>(colliderList[i + kAhead]->collider);
+      __builtin_prefetch(fields + 48);
+      __builtin_prefetch(fields + 88);
+    }
+    ColliderEntry* e = colliderList[i];
+    syncCollider(*e, unmoved);
     if (e->owner && !e->body) ++riders;
   }
-  for (BodyEntry* b : bodyList) syncBody(*b);
-  syncVehicles();
+  for (BodyEntry* b : bodyList) syncBody(*b, unmoved);
+  if (!unmoved) {
+    nestedBodies = false;
+    for (BodyEntry* b : bodyList)
+      if (const GameObject* parent = b->rb->gameObject().parent(); parent && bodyAbove(*parent)) nestedBodies = true;
+  }
+  syncVehicles(unmoved);
   dirty = false;
   syncedPoses = Transform::poseChanges();
 }
 
-void PhysicsWorld::State::syncCollider(ColliderEntry& e) {
+void PhysicsWorld::State::syncCollider(ColliderEntry& e, bool unmoved) {
   Collider& c = *e.collider;
   const Transform& t = c.transform();
-  unsigned long long v = t.version();
+  unsigned long long v = unmoved ? e.version : t.version();
   // The common case, every step for every collider: nothing about it changed.
   if (v == e.version && e.epoch == epoch && e.shape && sameShapeFields(c, e.key, e.isController, e.body != nullptr))
     return;
@@ -332,7 +347,7 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e) {
   e.epoch = epoch;
 }
 
-void PhysicsWorld::State::syncBody(BodyEntry& b) {
+void PhysicsWorld::State::syncBody(BodyEntry& b, bool unmoved) {
   Rigidbody& rb = *b.rb;
   if (rb.mass != b.mass || rb.isKinematic() != b.kinematic || rb.centerOfMass != b.com || rb.canSleep != b.canSleep)
     b.dirty = true;
@@ -350,7 +365,7 @@ void PhysicsWorld::State::syncBody(BodyEntry& b) {
     b.body->setGravity(b.gravity && !b.kinematic ? dynamics->getGravity() : btVector3(0, 0, 0));
     b.body->activate(true);
   }
-  unsigned long long v = rb.transform().version();
+  unsigned long long v = unmoved ? b.version : rb.transform().version();
   if (v != b.version) {
     // Moved by the game (kinematic follow, teleport, or carried by a parent).
     btTransform pose = poseOf(rb.transform()) * comOffset(b.com);
@@ -456,7 +471,8 @@ void PhysicsWorld::State::writeBack() {
   const bool wasInSync = syncedPoses == Transform::poseChanges();
   for (BodyEntry* b : bodyList) {
     if (!b->inWorld || b->kinematic || !b->body->isActive()) continue;
-    btTransform t = b->body->getWorldTransform() * comOffset(b->com).inverse();
+    const btTransform& world = b->body->getWorldTransform();
+    btTransform t = b->com == vec3(0) ? world : world * comOffset(b->com).inverse();
     Transform& tr = b->rb->transform();
     // The body's shapes ride along with it: those in sync stay in sync.
     for (ColliderEntry* c : b->children) c->inStep = c->version == c->collider->transform().version();
@@ -467,7 +483,7 @@ void PhysicsWorld::State::writeBack() {
       if (c->inStep) c->version = c->collider->transform().version();
   }
   // Only the bodies' own shapes moved, and they are in Bullet already: a query needs no sync.
-  if (wasInSync && riders == 0) syncedPoses = Transform::poseChanges();
+  if (wasInSync && riders == 0 && !nestedBodies) syncedPoses = Transform::poseChanges();
 }
 
 // ---------------------------------------------------------------- contacts
@@ -518,6 +534,9 @@ void PhysicsWorld::State::gatherContacts() {
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    // Only a compound's points can stand for different colliders; other manifolds are one
+    // pair, and their first touching point is all that is kept.
+    const bool onePair = !m->getBody0()->getCollisionShape()->isCompound() && !m->getBody1()->getCollisionShape()->isCompound();
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       ColliderEntry* ca = colliderAt(m->getBody0(), pt.m_index0);
@@ -527,8 +546,14 @@ void PhysicsWorld::State::gatherContacts() {
       if (pt.getDistance() > (trigger ? kTriggerDepth : kTouchDistance)) continue;
       bool swap = ca->id > cb->id;
       PairKey key{swap ? cb->id : ca->id, swap ? ca->id : cb->id};
-      if (!now.empty() && now.back().key == key) continue;  // a manifold's points are one pair
-      ContactInfo info;
+      if (!now.empty() && now.back().key == key) {  // a manifold's points are one pair
+        if (onePair) break;
+        continue;
+      }
+      // Filled in place: a record built aside and copied in stalls on every field.
+      Contact& c = now.emplace_back();
+      c.key = key;
+      ContactInfo& info = c.info;
       info.trigger = trigger;
       info.point = toGlm(pt.getPositionWorldOnB());
       vec3 normal = toGlm(pt.m_normalWorldOnB);  // from body1 towards body0
@@ -538,15 +563,22 @@ void PhysicsWorld::State::gatherContacts() {
       if (auto* rb = btRigidBody::upcast(m->getBody1())) vb = rb->getVelocityInLocalPoint(pt.getPositionWorldOnB() - rb->getCenterOfMassPosition());
       vec3 rel = toGlm(va - vb);
       info.relativeVelocity = swap ? -rel : rel;
-      now.push_back({key, info});
+      if (onePair) break;
     }
   }
-  // The first point found of each pair stands for it.
-  for (std::size_t i = 0; i < now.size(); ++i) now[i].found = i;
-  std::sort(now.begin(), now.end(),
-            [](const Contact& x, const Contact& y) { return x.key < y.key || (x.key == y.key && x.found < y.found); });
-  now.erase(std::unique(now.begin(), now.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
-            now.end());
+  // By key, the first point found of each pair standing for it (sorted as indices: the
+  // records are large to move).
+  std::vector<std::uint32_t>& order = touchingOrder;
+  order.resize(now.size());
+  for (std::size_t i = 0; i < now.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&now](std::uint32_t x, std::uint32_t y) {
+    return now[x].key < now[y].key || (now[x].key == now[y].key && x < y);
+  });
+  std::vector<Contact>& sorted = sortedTouching;
+  sorted.clear();
+  for (std::uint32_t i : order)
+    if (sorted.empty() || !(sorted.back().key == now[i].key)) sorted.push_back(now[i]);
+  now.swap(sorted);
   struct Event {
     PairKey key;
     ContactInfo info;

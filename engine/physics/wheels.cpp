@@ -58,8 +58,10 @@ btVector3 connectionOf(const BodyEntry& b, const WheelCollider& w) {
 }
 }  // namespace
 
-void PhysicsWorld::State::syncVehicles() {
+void PhysicsWorld::State::syncVehicles(bool unmoved) {
+  // Which body a wheel is on, and where on it, changes only with the objects' poses or parents.
   for (auto& [id, w] : wheels) {
+    if (unmoved) break;
     BodyEntry* b = bodyAbove(w->wheel->gameObject());
     if (b != w->body) {
       if (w->body)
@@ -91,7 +93,7 @@ void PhysicsWorld::State::syncVehicles() {
       for (int i = 0; i < v.vehicle->getNumWheels() && i < static_cast<int>(v.wheels.size()); ++i) {
         const btWheelInfo& info = v.vehicle->getWheelInfo(i);
         const WheelCollider& w = *v.wheels[i]->wheel;
-        if ((info.m_chassisConnectionPointCS - connectionOf(*v.body, w)).length2() > 1e-6f ||
+        if ((!unmoved && (info.m_chassisConnectionPointCS - connectionOf(*v.body, w)).length2() > 1e-6f) ||
             info.m_wheelsRadius != w.radius || info.m_suspensionRestLength1 != w.suspensionDistance) {
           v.dirty = true;
           break;

@@ -102,6 +102,20 @@ TEST_F(RaycastTest, MovedAndResizedCollidersBetweenSteps) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
+// A body below another body's object is carried along by it: a ray cast after the step
+// finds it where its object now is, not where it last stood in the physics world.
+TEST_F(RaycastTest, BodyCarriedByTheBodyAboveIsHitWhereItsObjectIs) {
+  GameObject* outer = make("Outer", vec3(-20, 50, 0));
+  GameObject* inner = box("Inner", vec3(0, 0, 5), vec3(4, 0.2f, 4), outer);
+  body(inner)->useGravity = false;  // known first, so written back before the one that carries it
+  outer->addComponent<SphereCollider>()->radius = 0.5f;
+  body(outer);
+  seconds(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(inner->transform().position() + vec3(0, 0, 10), {0, 0, -1}, hit, 20));
+  EXPECT_EQ(hit.gameObject()->name, "Inner");
+}
+
 // A body's one shape at its centre, off its centre, or beside a second shape: each is hit
 // where the object puts it, with the normal of the face hit, and not from inside.
 TEST_F(RaycastTest, BodiesWithOneOrSeveralShapes) {
