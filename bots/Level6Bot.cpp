@@ -7,6 +7,7 @@
 
 #include "driving/BucketControl.h"
 #include "driving/CarController.h"
+#include "driving/Rotation.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
@@ -16,7 +17,6 @@ namespace mw {
 
 namespace {
 constexpr float kWheelbase = 2.8f;
-constexpr float kMaxSteer = 15;
 const char* const kLoader = "Loader";
 const char* const kBucket = "Loader/Arm/Wrist/Bucket";
 constexpr float kTipTo = -30;      // degrees: past the pour threshold of about -21
@@ -62,9 +62,10 @@ void Level6Bot::steerAt(Runtime& rt, vec3 point) {
   auto* car = loader->getComponent<CarController>();
   Local l = toLocal(loader->transform(), point);
   float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
+  const float fullLock = Rotation::kLimit / car->divider;  // degrees at the wheels
   float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
-  if (l.z < 0) steer = l.x >= 0 ? kMaxSteer : -kMaxSteer;
-  steer = std::clamp(steer * 1.3f, -kMaxSteer, kMaxSteer);
+  if (l.z < 0) steer = l.x >= 0 ? fullLock : -fullLock;
+  steer = std::clamp(steer * 1.3f, -fullLock, fullLock);
   hands_.steerTo(rt, kLoader, steer * car->divider);
 }
 
