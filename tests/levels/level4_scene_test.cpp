@@ -84,9 +84,13 @@ TEST_F(Level4Scene, SitePlanAndWiring) {
     // Rows closer than the columns: the next mound of a column is always the nearest ahead.
     EXPECT_FLOAT_EQ(p.z, -30 + float(row) * 9) << name;
     EXPECT_EQ(mound->transform().localScale(), vec3(4, 3, 4)) << name;
-    auto* box = mound->getComponent<BoxCollider>();
-    ASSERT_NE(box, nullptr) << name;
-    EXPECT_EQ(box->center, vec3(0, 0.5f, 0)) << name << ": base on the ground at any height";
+    // A dome like the one drawn, centred on the ground: its base stays there at any height,
+    // and a roller that meets it off centre slides round it instead of catching on a corner.
+    auto* dome = mound->getComponent<MeshCollider>();
+    ASSERT_NE(dome, nullptr) << name;
+    EXPECT_EQ(dome->mesh, "sphere") << name;
+    EXPECT_EQ(dome->center, vec3(0)) << name;
+    EXPECT_EQ(dome->size, mound->getComponent<MeshRenderer>()->size) << name;
     ASSERT_TRUE(sand->indi[static_cast<std::size_t>(n - 1)]) << name;
     ASSERT_TRUE(sand->patch[static_cast<std::size_t>(n - 1)]) << name;
     EXPECT_FALSE(sand->patch[static_cast<std::size_t>(n - 1)]->activeSelf()) << name;
