@@ -16,7 +16,14 @@ double threadSeconds() {
 }
 
 int pinToCurrentProcessor() {
-  int cpu = sched_getcpu();
+  // MW_BENCH_CPU=N picks the processor (a shared machine keeps some free for others).
+  int cpu = -1;
+  if (const char* chosen = std::getenv("MW_BENCH_CPU"); chosen && *chosen) {
+    char* end = nullptr;
+    long n = std::strtol(chosen, &end, 10);
+    if (*end == '\0' && n >= 0 && n < CPU_SETSIZE) cpu = static_cast<int>(n);
+  }
+  if (cpu < 0) cpu = sched_getcpu();
   if (cpu < 0) return -1;
   cpu_set_t set;
   CPU_ZERO(&set);

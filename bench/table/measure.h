@@ -10,7 +10,8 @@ namespace bench {
 /// Seconds of CPU time this thread has used.
 double threadSeconds();
 
-/// Runs on the processor the process is on now, so both sides of a pair share its caches.
+/// Runs on one processor, so both sides of a pair share its caches: MW_BENCH_CPU if set,
+/// else the one the process is on now (start it under taskset to choose among several).
 /// Returns the processor number, or -1 when pinning failed.
 int pinToCurrentProcessor();
 

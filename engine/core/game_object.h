@@ -18,6 +18,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // First, beside the shared count: what every frame pass reads of every object.
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool tweened_ = false;  // has had a tween: its destroy must drop the tween before it is freed
   GameObject* parent_ = nullptr;
   Transform transform_;
 
@@ -117,6 +118,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class World;
   friend class Transform;
+  friend class TweenRunner;
   static bool isGone(const Component& c);
   void propagateActive(bool wasActive);
 

@@ -112,6 +112,7 @@ std::size_t World::runStarts() {
 void World::destroyNow(GameObject* o) {
   if (o->destroyed_) return;
   activityChanged();
+  if (o->tweened_) tweenedDestroyed_ = true;
   for (GameObject* c : std::vector<GameObject*>(o->children_)) destroyNow(c);
   bool wasActive = o->activeInHierarchy();
   auto comps = o->components_;
@@ -159,6 +160,7 @@ void World::destroyPending() {
       auto& cs = o->components_;
       cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
     }
+    dropTweensOfDestroyed();
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
   }
 }
@@ -173,7 +175,14 @@ void World::unloadScene() {
   pendingComponentDestroy_.clear();
   for (GameObject* r : roots())
     if (!r->survivesLoad_) destroyNow(r);
+  dropTweensOfDestroyed();
   std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+}
+
+void World::dropTweensOfDestroyed() {
+  // Before the objects are let go of: a tween holds its object by a plain pointer.
+  if (!tweenedDestroyed_) return;
+  tweenedDestroyed_ = false;
   tweens_.dropDestroyed();
 }
 

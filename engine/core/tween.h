@@ -9,11 +9,11 @@ namespace mw {
 
 class GameObject;
 
-enum class Ease { Default, Linear };  // Default is ease-in-out (cubic)
-enum class Loop { None, PingPong };
+enum class Ease : unsigned char { Default, Linear };  // Default is ease-in-out (cubic)
+enum class Loop : unsigned char { None, PingPong };
 
 struct TweenSpec {
-  enum class Property { Position, Rotation, Scale } property = Property::Position;
+  enum class Property : unsigned char { Position, Rotation, Scale } property = Property::Position;
   vec3 target{0};
   bool axes[3] = {true, true, true};  // single-axis moves write only their axis
   float duration = 1;

@@ -49,69 +49,85 @@ float pingPongPhase(float p) {
 // The start value and a speed's duration are taken when the tween starts (after its
 // delay, if it has one).
 template <class M>
-void beginTween(GameObject& o, const M& s, vec3& from, float& duration) {
+void beginTween(GameObject& o, const M& s, vec3 target, float asked, float speed, vec3& from, float& duration) {
   from = readProperty(o, s);
-  duration = s.duration;
-  if (s.speed > 0) {
-    vec3 d = s.target - from;
+  duration = asked;
+  if (speed > 0) {
+    vec3 d = target - from;
     if (s.property == TweenSpec::Property::Rotation)
-      d = vec3(deltaAngle(from.x, s.target.x), deltaAngle(from.y, s.target.y), deltaAngle(from.z, s.target.z));
+      d = vec3(deltaAngle(from.x, target.x), deltaAngle(from.y, target.y), deltaAngle(from.z, target.z));
     for (int a = 0; a < 3; ++a)
       if (!s.axes[a]) d[a] = 0;
-    duration = glm::length(d) / s.speed;
+    duration = glm::length(d) / speed;
   }
   if (!(duration > 0)) duration = 0;  // negative or NaN: at once
 }
 
 }  // namespace
 
-TweenRunner::TweenRunner() = default;
+TweenRunner::TweenRunner() { static_assert(sizeof(Running) <= 64, "a tween's record is one cache line"); }
 TweenRunner::~TweenRunner() = default;
-void TweenRunner::clear() { tweens_.clear(); }
+void TweenRunner::clear() {
+  tweens_.clear();
+  details_.clear();
+}
 
-void TweenRunner::begin(Running& t, GameObject& object) {
+void TweenRunner::begin(std::size_t i, GameObject& object) {
+  Running& t = tweens_[i];
+  const Details& d = details_[i];
   t.begun = true;
-  beginTween(object, t.motion, t.from, t.duration);
+  beginTween(object, t, t.to, d.duration, d.speed, t.from, t.duration);
 }
 
 TweenId TweenRunner::start(GameObject& object, TweenSpec spec, long long frame) {
   if (object.isDestroyed()) return 0;
+  object.tweened_ = true;
   Running t;
-  t.id = next_++;
-  t.startFrame = frame;
-  t.object = object.weak_from_this();
   t.target = &object;
-  Motion& m = t.motion;
-  m.property = spec.property;
-  for (int a = 0; a < 3; ++a) m.axes[a] = spec.axes[a];
-  m.local = spec.local;
-  m.ease = spec.ease;
-  m.loop = spec.loop;
-  m.target = spec.target;
-  m.duration = spec.duration;
-  m.speed = spec.speed;
-  m.delay = spec.delay > 0 ? spec.delay : 0;
+  t.startFrame = frame;
+  t.to = spec.target;
+  t.delay = spec.delay > 0 ? spec.delay : 0;
+  t.property = spec.property;
+  t.ease = spec.ease;
+  t.loop = spec.loop;
+  for (int a = 0; a < 3; ++a) t.axes[a] = spec.axes[a];
+  t.local = spec.local;
+  Details d;
+  d.id = next_++;
+  d.duration = spec.duration;
+  d.speed = spec.speed;
   if (!spec.completeMethod.empty())
-    t.completion.reset(new Completion{std::move(spec.completeTarget), spec.hasCompleteTarget, std::move(spec.completeMethod)});
-  if (!(spec.delay > 0)) begin(t, object);
-  TweenId id = t.id;
-  tweens_.push_back(std::move(t));
+    d.completion.reset(new Completion{std::move(spec.completeTarget), spec.hasCompleteTarget, std::move(spec.completeMethod)});
+  const TweenId id = d.id;
+  tweens_.push_back(t);
+  details_.push_back(std::move(d));
+  if (!(spec.delay > 0)) begin(tweens_.size() - 1, object);
   return id;
 }
 
 void TweenRunner::stop(const GameObject& object) {
   for (auto& t : tweens_)
-    if (t.object.lock().get() == &object) t.done = true;
+    if (t.target == &object) t.done = true;
 }
 
 bool TweenRunner::has(const GameObject& object) const {
   for (auto& t : tweens_)
-    if (!t.done && t.object.lock().get() == &object) return true;
+    if (!t.done && t.target == &object) return true;
   return false;
 }
 
 void TweenRunner::dropDestroyed() {
-  std::erase_if(tweens_, [](auto& t) { return t.object.expired() || t.object.lock()->isDestroyed(); });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i].target->isDestroyed()) continue;
+    if (kept != i) {
+      tweens_[kept] = tweens_[i];
+      details_[kept] = std::move(details_[i]);
+    }
+    ++kept;
+  }
+  tweens_.resize(kept);
+  details_.resize(kept);
 }
 
 void TweenRunner::run(float dt, long long frame) {
@@ -122,28 +138,26 @@ void TweenRunner::run(float dt, long long frame) {
   bool ended = false;
   for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
     if (i + kAhead < count) {
-      // Its count block (just before it), its flags and its transform.
+      // Its flags and its transform.
       const char* ahead = reinterpret_cast<const char*>(tweens_[i + kAhead].target);
-      __builtin_prefetch(ahead - 16);
-      __builtin_prefetch(ahead + 40);
-      __builtin_prefetch(ahead + 88);
+      __builtin_prefetch(ahead + 16);
+      __builtin_prefetch(ahead + 80);
     }
     Running& tw = tweens_[i];
     if (tw.done) {
       ended = true;
       continue;
     }
-    // A look at whether it still lives, not a lock: the pointer is not used past a call out.
-    GameObject* obj = tw.object.expired() ? nullptr : tw.target;
-    if (!obj || obj->isDestroyed()) {
+    GameObject* obj = tw.target;
+    if (obj->isDestroyed()) {
       tw.done = ended = true;
       continue;
     }
     if (!obj->activeInHierarchy()) continue;  // an inactive object's tween holds
     if (tw.startFrame != frame) tw.elapsed += dt;
-    const Motion& s = tw.motion;
+    const Running& s = tw;
     if (tw.elapsed < s.delay) continue;
-    if (!tw.begun) begin(tw, *obj);
+    if (!tw.begun) begin(i, *obj);
     float run = tw.elapsed - s.delay;
     float p;
     if (tw.duration <= 0) {
@@ -163,23 +177,35 @@ void TweenRunner::run(float dt, long long frame) {
     float e = easeValue(s.ease, p);
     vec3 v;
     if (s.property == TweenSpec::Property::Rotation)
-      v = tw.from + vec3(deltaAngle(tw.from.x, s.target.x), deltaAngle(tw.from.y, s.target.y),
-                         deltaAngle(tw.from.z, s.target.z)) * e;
+      v = tw.from + vec3(deltaAngle(tw.from.x, s.to.x), deltaAngle(tw.from.y, s.to.y),
+                         deltaAngle(tw.from.z, s.to.z)) * e;
     else
-      v = glm::mix(tw.from, s.target, e);
-    if (finished && s.property != TweenSpec::Property::Rotation) v = s.target;
+      v = glm::mix(tw.from, s.to, e);
+    if (finished && s.property != TweenSpec::Property::Rotation) v = s.to;
     writeProperty(*obj, s, v);
     if (finished) {
       tw.done = ended = true;
-      if (tw.completion) {
-        // Moved out first: the call may start tweens, which may move `tw`.
-        std::unique_ptr<Completion> c = std::move(tw.completion);
+      if (details_[i].completion) {
+        // Moved out first: the call may start tweens, which may move the arrays.
+        std::unique_ptr<Completion> c = std::move(details_[i].completion);
         GameObject* target = c->hasTarget ? c->target.get() : obj;
         sendMessage(target, c->method);
       }
     }
   }
-  if (ended) std::erase_if(tweens_, [](auto& t) { return t.done; });
+  if (ended) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+      if (tweens_[i].done) continue;
+      if (kept != i) {
+        tweens_[kept] = tweens_[i];
+        details_[kept] = std::move(details_[i]);
+      }
+      ++kept;
+    }
+    tweens_.resize(kept);
+    details_.resize(kept);
+  }
 }
 
 }  // namespace mw

@@ -26,45 +26,45 @@ class TweenRunner {
   /// Advances every tween by `dt` of game time, in start order. A tween of an inactive
   /// object holds; one whose object is destroyed is dropped quietly.
   void run(float dt, long long frame);
-  /// Drops the tweens of destroyed objects (after a scene unload).
+  /// Drops the tweens of destroyed objects; the world calls it before it lets go of them.
   void dropDestroyed();
   void clear();
 
  private:
-  // What a tween moves and how: the spec without its completion call.
-  struct Motion {
-    TweenSpec::Property property = TweenSpec::Property::Position;
-    bool axes[3] = {true, true, true};
-    bool local = false;
-    Ease ease = Ease::Default;
-    Loop loop = Loop::None;
-    vec3 target{0};
-    float duration = 1;
-    float speed = 0;
-    float delay = 0;
-  };
   struct Completion {
     Ref<GameObject> target;
     bool hasTarget = false;
     std::string method;
   };
-  // Held by value in start order, so the pass walks one array; the rare completion call
-  // lives apart.
+  // What the frame's pass reads and writes, one cache line a tween, in start order. The
+  // object is alive while its record is: the tweens of destroyed objects are dropped before
+  // the world lets go of them (`dropDestroyed`).
   struct Running {
-    GameObject* target = nullptr;  // valid while `object` has not expired
-    std::weak_ptr<GameObject> object;
-    Motion motion;
+    GameObject* target = nullptr;
+    long long startFrame = 0;  // a tween first advances in the frame after it was started
     vec3 from{0};
+    vec3 to{0};
     float elapsed = 0;
     float duration = 0;
+    float delay = 0;
+    TweenSpec::Property property = TweenSpec::Property::Position;
+    Ease ease = Ease::Default;
+    Loop loop = Loop::None;
+    bool axes[3] = {true, true, true};
+    bool local = false;
     bool begun = false;
     bool done = false;
-    long long startFrame = 0;  // a tween first advances in the frame after it was started
+  };
+  // The rest, side by side with it.
+  struct Details {
     TweenId id = 0;
+    float duration = 1;  // as asked; a speed's duration is worked out when the tween begins
+    float speed = 0;
     std::unique_ptr<Completion> completion;
   };
-  static void begin(Running& t, GameObject& object);
+  void begin(std::size_t i, GameObject& object);
   std::vector<Running> tweens_;
+  std::vector<Details> details_;
   TweenId next_ = 1;
 };
 

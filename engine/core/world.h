@@ -145,6 +145,7 @@ class World {
   /// The destroys requested this frame, with their disable and destroy calls.
   void destroyPending();
   void destroyNow(GameObject* o);
+  void dropTweensOfDestroyed();
   void callAwakeAndEnable(GameObject& o);
   // One frame pass's components, in call order (objects in creation order, components in
   // their order); `live` indexes those that may be called, good while `liveAt` is `activity_`.
@@ -171,6 +172,7 @@ class World {
   bool startsDue_ = true;  // something may be due its creation call
   unsigned long long unloads_ = 0;  // a pass stops if the scene is unloaded under it
   bool destroyedThisFrame_ = false;
+  bool tweenedDestroyed_ = false;  // a destroyed object may still have tweens
   void refreshCallOrder();
   // Owning, so an object unloaded before the end of the frame is not freed under the list.
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;

@@ -122,12 +122,24 @@ TEST_F(Tweens, InactiveObjectHoldsItsTweenAndResumesWhenActivated) {
   EXPECT_EQ(countOf("o.ping"), 1u);
 }
 
+// However the object goes (its own destroy, its parent's, a scene unload), its tween goes
+// with it, before the object is freed.
 TEST_F(Tweens, DestroyedObjectDropsItsTweenQuietly) {
-  startTween(*o, moveTo(vec3(10, 0, 0)).time(0.1f).onComplete(nullptr, "ping"));
-  w.destroy(o);
-  run(10);
-  EXPECT_EQ(w.runningTweens(), 0u);
-  EXPECT_TRUE(Log::recent().empty());
+  const std::function<void(World&, GameObject&)> ways[] = {
+      [](World& world, GameObject& child) { world.destroy(&child); },
+      [](World& world, GameObject& child) { world.destroy(child.parent()); },
+      [](World& world, GameObject&) { world.unloadScene(); },
+  };
+  for (const auto& destroy : ways) {
+    GameObject* parent = w.createObject("parent");
+    GameObject* child = w.createObject("child", parent);
+    startTween(*child, moveTo(vec3(10, 0, 0)).time(0.1f).onComplete(nullptr, "ping"));
+    startTween(*o, moveTo(vec3(10, 0, 0)).time(0.1f));
+    destroy(w, *child);
+    run(10);
+    EXPECT_EQ(w.runningTweens(), 0u);
+    EXPECT_TRUE(Log::recent().empty());
+  }
 }
 
 TEST_F(Tweens, SeveralTweensOfOneObjectRunSideBySideAndTheLastAppliedWins) {
