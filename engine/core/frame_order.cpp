@@ -118,7 +118,7 @@ void World::step(float dt) {
   routines_.run();
   endStage(Stage::Routines);
 
-  tweens_.run(frameDelta, time_.frameCount);
+  tweens_.run(frameDelta, time_.frameCount, activity_);
   endStage(Stage::Tweens);
 
   forEachFrameComponent(kLatePass, "lateUpdate", [](Component& c) { c.lateUpdate(); });

@@ -130,18 +130,21 @@ void TweenRunner::dropDestroyed() {
   details_.resize(kept);
 }
 
-void TweenRunner::run(float dt, long long frame) {
+void TweenRunner::run(float dt, long long frame, const unsigned long long& activity) {
   // Tweens started during the pass first advance next frame; by index, since a completion
   // call may start tweens and move the array.
   const std::size_t count = tweens_.size();
   constexpr std::size_t kAhead = 12;  // the objects are separate blocks: fetch a few ahead
+  const unsigned long long seen = activity;
+  const bool trusted = lookedAt_ == seen;
   bool ended = false;
   for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
     if (i + kAhead < count) {
-      // Its flags and its transform.
-      const char* ahead = reinterpret_cast<const char*>(tweens_[i + kAhead].target);
-      __builtin_prefetch(ahead + 16);
-      __builtin_prefetch(ahead + 80);
+      // Its flags (unless known) and its transform.
+      const Running& ahead = tweens_[i + kAhead];
+      const char* at = reinterpret_cast<const char*>(ahead.target);
+      if (!trusted || !ahead.looked) __builtin_prefetch(at + 16);
+      __builtin_prefetch(at + 80);
     }
     Running& tw = tweens_[i];
     if (tw.done) {
@@ -149,11 +152,15 @@ void TweenRunner::run(float dt, long long frame) {
       continue;
     }
     GameObject* obj = tw.target;
-    if (obj->isDestroyed()) {
-      tw.done = ended = true;
-      continue;
+    if (!trusted || !tw.looked || activity != seen) {
+      if (obj->isDestroyed()) {
+        tw.done = ended = true;
+        continue;
+      }
+      tw.holding = !obj->activeInHierarchy();
+      tw.looked = true;
     }
-    if (!obj->activeInHierarchy()) continue;  // an inactive object's tween holds
+    if (tw.holding) continue;  // an inactive object's tween holds
     if (tw.startFrame != frame) tw.elapsed += dt;
     const Running& s = tw;
     if (tw.elapsed < s.delay) continue;
@@ -193,6 +200,8 @@ void TweenRunner::run(float dt, long long frame) {
       }
     }
   }
+  // A change made during the pass may have come after some objects were looked at.
+  lookedAt_ = activity == seen ? seen : ~0ull;
   if (ended) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {

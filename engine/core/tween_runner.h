@@ -24,8 +24,10 @@ class TweenRunner {
   bool has(const GameObject& object) const;
   std::size_t size() const { return tweens_.size(); }
   /// Advances every tween by `dt` of game time, in start order. A tween of an inactive
-  /// object holds; one whose object is destroyed is dropped quietly.
-  void run(float dt, long long frame);
+  /// object holds; one whose object is destroyed is dropped quietly. `activity` rises
+  /// whenever an object's activation or destruction changes: while it stands still, what
+  /// the last pass found of each object still holds.
+  void run(float dt, long long frame, const unsigned long long& activity);
   /// Drops the tweens of destroyed objects; the world calls it before it lets go of them.
   void dropDestroyed();
   void clear();
@@ -54,6 +56,8 @@ class TweenRunner {
     bool local = false;
     bool begun = false;
     bool done = false;
+    bool looked = false;   // its object looked at since `lookedAt_`
+    bool holding = false;  // its object was inactive then
   };
   // The rest, side by side with it.
   struct Details {
@@ -65,6 +69,7 @@ class TweenRunner {
   void begin(std::size_t i, GameObject& object);
   std::vector<Running> tweens_;
   std::vector<Details> details_;
+  unsigned long long lookedAt_ = ~0ull;
   TweenId next_ = 1;
 };
 
