@@ -142,6 +142,30 @@ TEST_F(Tweens, DestroyedObjectDropsItsTweenQuietly) {
   }
 }
 
+class Hider : public Behaviour {
+  MW_CLASS(Hider)
+ public:
+  static void describe(ClassBuilder<Hider>& c) { c.method("hide", &Hider::hide); }
+  GameObject* other = nullptr;
+  void hide() { other->setActive(false); }
+};
+
+// The pass asks again after a call that changed what is active: a tween finishing earlier in
+// the pass that hides a later tween's object holds that tween at once.
+TEST_F(Tweens, CompletionThatHidesALaterTweenedObjectHoldsItsTweenInThatPass) {
+  ClassRegistry::instance().add<Hider>();
+  GameObject* later = w.createObject("later");
+  o->addComponent<Hider>()->other = later;
+  startTween(*o, moveTo(vec3(1, 0, 0)).time(0).after(3 * kDt - 0.001f).onComplete(o, "hide"));
+  startTween(*later, moveTo(vec3(10, 0, 0)).time(1).easing(Ease::Linear));
+  run(2);
+  const float before = later->transform().localPosition().x;
+  EXPECT_GT(before, 0);
+  run(1);
+  EXPECT_FALSE(later->activeSelf());
+  EXPECT_EQ(later->transform().localPosition().x, before);
+}
+
 TEST_F(Tweens, SeveralTweensOfOneObjectRunSideBySideAndTheLastAppliedWins) {
   startTween(*o, moveTo(vec3(10, 0, 0)).time(0.1f).easing(Ease::Linear));
   startTween(*o, moveTo(vec3(-10, 0, 0)).time(0.1f).easing(Ease::Linear));
