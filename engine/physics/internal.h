@@ -51,6 +51,8 @@ struct alignas(64) ColliderEntry {
   bool inStep = false;  // scratch: in sync before its body's pose is written back
   ShapeKey key;
   std::unique_ptr<btTriangleMesh> triangles;
+  /// A triangle mesh at unit scale, which `shape` scales (a new scale needs no new tree).
+  std::unique_ptr<btBvhTriangleMeshShape> meshTree;
   /// Its own Bullet object when it stands alone (static or trigger); nullptr as a body's child.
   std::unique_ptr<btCollisionObject> object;
   int childIndex = -1;
@@ -188,7 +190,13 @@ struct PhysicsWorld::State {
 ShapeKey shapeKeyOf(const Collider& c, bool forBody);
 /// Whether the collider's own fields still give `key` (scale comes with the pose, checked apart).
 bool sameShapeFields(const Collider& c, const ShapeKey& key, bool isController, bool forBody);
-std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& key, vec3 scale, std::unique_ptr<btTriangleMesh>& tris);
+/// A triangle mesh (not convex) is built at unit scale into `tree` and scaled by the shape
+/// returned; `tree` and `tris` are left empty for other shapes.
+std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& key, vec3 scale, std::unique_ptr<btTriangleMesh>& tris,
+                                             std::unique_ptr<btBvhTriangleMeshShape>& tree);
+/// The same triangle mesh at another scale, from the tree `buildShape` made; nullptr when
+/// the scale cannot be taken (a zero axis).
+std::unique_ptr<btCollisionShape> rescaledMesh(btBvhTriangleMeshShape& tree, vec3 scale);
 /// Local offset of a collider's shape centre (center scaled by the object's scale).
 vec3 scaledCenter(const Collider& c, vec3 scale);
 /// Triangles of a renderer primitive of unit size.

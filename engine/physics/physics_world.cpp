@@ -300,8 +300,13 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e, bool unmoved) {
       removeFromWorld(*e.body);  // the old shape goes now
     }
     removeFromWorld(e);
+    ShapeKey unscaled = key;
+    unscaled.b = e.key.b;
+    std::unique_ptr<btCollisionShape> rescaled;
+    if (e.meshTree && e.shape && unscaled == e.key) rescaled = rescaledMesh(*e.meshTree, key.b);
     e.key = key;
-    e.shape = buildShape(key, key.b, e.triangles);
+    if (rescaled) e.shape = std::move(rescaled);
+    else e.shape = buildShape(key, key.b, e.triangles, e.meshTree);
     if (e.object) e.object->setCollisionShape(e.shape.get());
   }
   if (wantBody != e.body) {

@@ -141,8 +141,17 @@ bool sameShapeFields(const Collider& c, const ShapeKey& k, bool isController, bo
 
 vec3 scaledCenter(const Collider& c, vec3 scale) { return c.center * scale; }
 
-std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& k, vec3 scale, std::unique_ptr<btTriangleMesh>& tris) {
+std::unique_ptr<btCollisionShape> rescaledMesh(btBvhTriangleMeshShape& tree, vec3 scale) {
+  // The scaled shape divides by the scale.
+  for (int a = 0; a < 3; ++a)
+    if (!(std::fabs(scale[a]) > 1e-6f) || !std::isfinite(scale[a])) return nullptr;
+  return std::make_unique<btScaledBvhTriangleMeshShape>(&tree, toBt(scale));
+}
+
+std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& k, vec3 scale, std::unique_ptr<btTriangleMesh>& tris,
+                                             std::unique_ptr<btBvhTriangleMeshShape>& tree) {
   tris.reset();
+  tree.reset();
   vec3 s = glm::abs(scale);
   switch (k.type) {
     case 0: {
@@ -173,10 +182,21 @@ std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& k, vec3 scale, std:
         hull->setMargin(0.01f);
         return hull;
       }
-      tris = std::make_unique<btTriangleMesh>();
-      for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
-        tris->addTriangle(toBt(v[idx[i]] * f), toBt(v[idx[i + 1]] * f), toBt(v[idx[i + 2]] * f));
-      return std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+      // At unit scale when the scale can be taken apart, so a later rescale (a mound pressed
+      // flat, frame by frame) keeps the tree.
+      auto unitTree = [&](vec3 g) {
+        tris = std::make_unique<btTriangleMesh>();
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+          tris->addTriangle(toBt(v[idx[i]] * g), toBt(v[idx[i + 1]] * g), toBt(v[idx[i + 2]] * g));
+        return std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+      };
+      auto unit = unitTree(k.a);
+      if (auto scaled = rescaledMesh(*unit, scale)) {
+        tree = std::move(unit);
+        return scaled;
+      }
+      unit.reset();  // before its triangles go
+      return unitTree(f);
     }
     default:
       return std::make_unique<btSphereShape>(kMinExtent);

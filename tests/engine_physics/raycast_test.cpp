@@ -83,6 +83,25 @@ TEST_F(RaycastTest, ShapesAndMovedColliders) {
   EXPECT_EQ(hit.gameObject()->name, "Ball");
 }
 
+// A triangle mesh scaled step by step (a mound pressed flat) is hit where its new scale puts
+// it each time, also after it had no height at all.
+TEST_F(RaycastTest, TriangleMeshRescaledBetweenSteps) {
+  GameObject* m = make("Mound", vec3(20, 0, 0));
+  auto* mc = m->addComponent<MeshCollider>();
+  mc->mesh = "cylinder";
+  mc->size = {2, 1, 2};
+  const vec3 scales[] = {{3, 1, 1}, {2, 1, 1}, {0.5f, 1, 1}, {2, 0, 1}, {2, 1, 1}};
+  for (vec3 scale : scales) {
+    m->transform().setLocalScale(scale);
+    steps(1);
+    if (scale.y == 0) continue;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({30, 0, 0}, {-1, 0, 0}, hit)) << scale.x;
+    EXPECT_EQ(hit.gameObject()->name, "Mound");
+    EXPECT_NEAR(hit.distance, 10 - scale.x, 0.05f) << scale.x;
+  }
+}
+
 // Rays read the world without waiting for a step: what moved is found where it is now, and
 // what changed its fields is found as it is after the next step.
 TEST_F(RaycastTest, MovedAndResizedCollidersBetweenSteps) {
