@@ -40,6 +40,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   bool was = activeInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++hierarchyChanges_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     transform_.setPosition(pos);

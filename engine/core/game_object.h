@@ -115,6 +115,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   /// Creation order; the engine calls behaviours in this order.
   unsigned long long order() const { return order_; }
 
+  /// Rises whenever any object changes its parent (or leaves it, destroyed): unchanged
+  /// means every object still has the ancestors it had.
+  static unsigned long long hierarchyChanges() { return hierarchyChanges_; }
+
  private:
   friend class World;
   friend class Transform;
@@ -122,6 +126,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   static bool isGone(const Component& c);
   void propagateActive(bool wasActive);
 
+  static inline unsigned long long hierarchyChanges_ = 0;
   World& world_;
   bool survivesLoad_ = false;
   bool destroyPending_ = false;

@@ -127,6 +127,7 @@ void World::destroyNow(GameObject* o) {
   stopRoutinesOf(*o);
   if (o->parent_) std::erase(o->parent_->children_, o);
   o->parent_ = nullptr;
+  ++GameObject::hierarchyChanges_;
   o->destroyed_ = true;
 }
 

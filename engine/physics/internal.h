@@ -142,7 +142,13 @@ struct PhysicsWorld::State {
   std::vector<Contact> sortedTouching;       // scratch
   unsigned long long syncedPoses = ~0ull;  // Transform::poseChanges() when last in sync
   int riders = 0;  // standalone colliders (triggers, controllers) that move with a body
-  bool nestedBodies = false;  // a body below another body's object moves when that one is written back
+  bool nestedBodies = false;
+  // GameObject::hierarchyChanges() and `epoch` when every collider's and wheel's body was
+  // last looked up: while both stand, a moved object keeps the body it had.
+  unsigned long long linkedHierarchy = ~0ull, linkedEpoch = ~0ull;
+  bool linksMayHaveChanged() const {
+    return dirty || linkedHierarchy != GameObject::hierarchyChanges() || linkedEpoch != epoch;
+  }  // a body below another body's object moves when that one is written back
   bool dirty = true;
 
   // registration from the components

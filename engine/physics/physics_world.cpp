@@ -275,6 +275,8 @@ void PhysicsWorld::State::sync() {
       if (const GameObject* parent = b->rb->gameObject().parent(); parent && bodyAbove(*parent)) nestedBodies = true;
   }
   syncVehicles(unmoved);
+  linkedHierarchy = GameObject::hierarchyChanges();
+  linkedEpoch = epoch;
   dirty = false;
   syncedPoses = Transform::poseChanges();
 }
@@ -287,7 +289,7 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e, bool unmoved) {
   if (v == e.version && e.epoch == epoch && e.shape && sameShapeFields(c, e.key, e.isController, e.body != nullptr))
     return;
   BodyEntry* owner = e.owner;
-  if (v != e.version || e.epoch != epoch) owner = bodyAbove(c.gameObject());
+  if (e.epoch != epoch || (v != e.version && linksMayHaveChanged())) owner = bodyAbove(c.gameObject());
   bool childOfBody = owner && !c.isTrigger && !e.isController;
   ShapeKey key = shapeKeyOf(c, childOfBody);
   if (v == e.version && e.epoch == epoch && key == e.key) return;

@@ -61,7 +61,7 @@ btVector3 connectionOf(const BodyEntry& b, const WheelCollider& w) {
 void PhysicsWorld::State::syncVehicles(bool unmoved) {
   // Which body a wheel is on, and where on it, changes only with the objects' poses or parents.
   for (auto& [id, w] : wheels) {
-    if (unmoved) break;
+    if (unmoved || !linksMayHaveChanged()) break;
     BodyEntry* b = bodyAbove(w->wheel->gameObject());
     if (b != w->body) {
       if (w->body)
