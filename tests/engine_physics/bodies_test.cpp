@@ -131,6 +131,24 @@ TEST_F(PhysicsTest, ParentedKinematicBundleFollowsItsCarrier) {
   EXPECT_EQ(hit.gameObject(), bundle);
 }
 
+// Moved under a body, a collider belongs to it from the next step: the body's object gets
+// its calls too.
+TEST_F(PhysicsTest, ColliderMovedUnderABodyBelongsToItFromTheNextStep) {
+  GameObject* cart = box("Cart", vec3(0, 5, 0));
+  body(cart)->setKinematic(true);
+  auto* cartProbe = cart->addComponent<Probe>();
+  GameObject* sensor = box("Sensor", vec3(10, 0, 0), vec3(2));
+  sensor->getComponent<BoxCollider>()->isTrigger = true;
+  GameObject* visitor = box("Visitor", vec3(-10, 0, 0));
+  body(visitor)->setKinematic(true);
+  steps(2);
+  sensor->setParent(cart, true);
+  steps(2);
+  visitor->transform().setPosition({10, 0, 0});
+  steps(2);
+  EXPECT_EQ(cartProbe->count("trigger enter Visitor"), 1);
+}
+
 TEST_F(PhysicsTest, TriggerEnterAndExitOncePerEntryWithTheOtherObject) {
   GameObject* zone = box("Zone", vec3(0, 0, 0), vec3(2));
   zone->getComponent<BoxCollider>()->isTrigger = true;
