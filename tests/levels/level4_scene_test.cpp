@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/render/renderers.h"
+#include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothSand.h"
@@ -142,6 +143,56 @@ TEST_F(Level4Scene, DialogsHideThePadsAndResumeBringsThemBack) {
   rt.find("Main Camera")->getComponent<GameDialogs>()->Dia_Success();
   rt.step();
   EXPECT_FALSE(pads->activeSelf()) << "won";
+}
+
+// The interstitial goes over a result dialog; a press aimed at one of the dialog's buttons
+// while it shows must not land on one of the advertisement's own, at any screen size.
+TEST_F(Level4Scene, TheInterstitialsButtonsStayClearOfTheDialogButtons) {
+  using Dialog = void (GameDialogs::*)();
+  struct Case {
+    const char* panel;
+    Dialog open;
+  };
+  const Case cases[] = {{"Success", &GameDialogs::Dia_Success},
+                        {"Failed", &GameDialogs::Dia_Failed},
+                        {"TimesUp", &GameDialogs::Dia_TimesUp},
+                        {"GameOver", &GameDialogs::Dia_GameOver}};
+  auto buttonsUnder = [](GameObject* root) {
+    std::vector<GameObject*> found, open{root};
+    while (!open.empty()) {
+      GameObject* o = open.back();
+      open.pop_back();
+      if (o->getComponent<Button>()) found.push_back(o);
+      for (GameObject* c : o->children()) open.push_back(c);
+    }
+    return found;
+  };
+  auto overlap = [](vec4 a, vec4 b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+  };
+  for (glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
+    for (const Case& c : cases) {
+      Runtime& rt = this->rt();
+      ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
+      rt.world().setScreenSize(size.x, size.y);
+      rt.step();
+      pressStart(rt);
+      rt.stepFrames(120);  // the interstitial loads
+      (rt.find("Main Camera")->getComponent<GameDialogs>()->*c.open)();
+      rt.step();
+      GameObject* ad = rt.world().findPathAny("Advertisement");
+      ASSERT_NE(ad, nullptr) << c.panel << ": shown over the dialog";
+      std::vector<GameObject*> adButtons = buttonsUnder(ad);
+      std::vector<GameObject*> dialogButtons = buttonsUnder(rt.find(std::string("Main Camera/Dialogs/") + c.panel));
+      ASSERT_GE(adButtons.size(), 2u);
+      ASSERT_GE(dialogButtons.size(), 2u) << c.panel;
+      for (GameObject* a : adButtons)
+        for (GameObject* d : dialogButtons)
+          EXPECT_FALSE(overlap(a->getComponent<RectTransform>()->screenRect(), d->getComponent<RectTransform>()->screenRect()))
+              << size.x << "x" << size.y << ": the ad's " << a->name << " over " << c.panel << "/" << d->name;
+      rt.world().destroy(ad);  // the stand-in outlives the scene, as a real one would
+    }
+  }
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ class LocalInterstitial : public InterstitialAd, public std::enable_shared_from_
     root->addComponent<Image>()->color = {0.08f, 0.09f, 0.12f, 0.97f};
     addText(uiObject(w, "Label", root, {0, 24, kReferenceWidth, 48}), "Advertisement", 32);
     addText(uiObject(w, "Body", root, {100, 170, 600, 100}), "Marlowick test advertisement", 24);
-    addButton(w, root, "Visit", {300, 320, 200, 56}, "Visit advertiser", "visit");
+    // Below the band where the game's dialogs keep their buttons: a press meant for one of
+    // those as the ad comes up must not open the advertiser.
+    addButton(w, root, "Visit", {300, 404, 200, 56}, "Visit advertiser", "visit");
     addButton(w, root, "Close", {728, 16, 56, 56}, "X", "close");
     auto* panel = root->addComponent<AdPanel>();
     std::weak_ptr<LocalInterstitial> self = weak_from_this();
