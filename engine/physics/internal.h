@@ -2,6 +2,7 @@
 // Bullet-side bookkeeping shared by the physics sources (not part of the engine contract).
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -195,7 +196,31 @@ struct PhysicsWorld::State {
 /// Builds a Bullet shape for a collider at the given world scale.
 ShapeKey shapeKeyOf(const Collider& c, bool forBody);
 /// Whether the collider's own fields still give `key` (scale comes with the pose, checked apart).
-bool sameShapeFields(const Collider& c, const ShapeKey& key, bool isController, bool forBody);
+/// Inline: it runs every step for every collider, so no casts that search and no copies.
+inline bool sameShapeFields(const Collider& c, const ShapeKey& k, bool isController, bool forBody) {
+  if (c.isTrigger != k.trigger || c.center != k.center) return false;
+  switch (k.type) {
+    case 0:
+      return static_cast<const BoxCollider&>(c).size == k.a;
+    case 1:
+      return static_cast<const SphereCollider&>(c).radius == k.a.x;
+    case 2:
+      if (isController) {
+        auto& cc = static_cast<const CharacterController&>(c);
+        return cc.radius == k.a.x && cc.height == k.a.y;
+      } else {
+        auto& cap = static_cast<const CapsuleCollider&>(c);
+        return vec3(cap.radius, cap.height, static_cast<float>(std::clamp(cap.direction, 0, 2))) == k.a;
+      }
+    case 3: {
+      auto& m = static_cast<const MeshCollider&>(c);
+      return m.size == k.a && (m.convex || forBody) == k.convex && m.mesh == k.mesh;
+    }
+    default:
+      return true;
+  }
+}
+
 /// A triangle mesh (not convex) is built at unit scale into `tree` and scaled by the shape
 /// returned; `tree` and `tris` are left empty for other shapes.
 std::unique_ptr<btCollisionShape> buildShape(const ShapeKey& key, vec3 scale, std::unique_ptr<btTriangleMesh>& tris,

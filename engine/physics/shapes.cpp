@@ -114,31 +114,6 @@ ShapeKey shapeKeyOf(const Collider& c, bool forBody) {
   return k;
 }
 
-// Runs every step for every collider, so no casts that search and no copies.
-bool sameShapeFields(const Collider& c, const ShapeKey& k, bool isController, bool forBody) {
-  if (c.isTrigger != k.trigger || c.center != k.center) return false;
-  switch (k.type) {
-    case 0:
-      return static_cast<const BoxCollider&>(c).size == k.a;
-    case 1:
-      return static_cast<const SphereCollider&>(c).radius == k.a.x;
-    case 2:
-      if (isController) {
-        auto& cc = static_cast<const CharacterController&>(c);
-        return cc.radius == k.a.x && cc.height == k.a.y;
-      } else {
-        auto& cap = static_cast<const CapsuleCollider&>(c);
-        return vec3(cap.radius, cap.height, static_cast<float>(std::clamp(cap.direction, 0, 2))) == k.a;
-      }
-    case 3: {
-      auto& m = static_cast<const MeshCollider&>(c);
-      return m.size == k.a && (m.convex || forBody) == k.convex && m.mesh == k.mesh;
-    }
-    default:
-      return true;
-  }
-}
-
 vec3 scaledCenter(const Collider& c, vec3 scale) { return c.center * scale; }
 
 std::unique_ptr<btCollisionShape> rescaledMesh(btBvhTriangleMeshShape& tree, vec3 scale) {
