@@ -50,7 +50,10 @@ btVector3 connectionOf(const BodyEntry& b, const WheelCollider& w) {
     const Transform& t = at->transform();
     p = t.localRotation() * (t.localScale() * p) + t.localPosition();
   }
-  if (!at) {  // not below its body after all: through world space
+  // Not below its body after all, or a scaled parent above the body (whose scale need not
+  // follow the body's axes): through world space.
+  const GameObject* above = bodyObject->parent();
+  if (!at || (above && above->transform().lossyScale() != vec3(1))) {
     btTransform chassis = poseOf(b.rb->transform()) * btTransform(btQuaternion::getIdentity(), toBt(b.rb->centerOfMass));
     return chassis.inverse() * toBt(w.transform().position());
   }
