@@ -11,12 +11,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/frustum.h"
 #include "engine/render/mesh.h"
 #include "engine/render/textures.h"
 
 namespace mw {
 namespace {
 
+// One vertex shader for every program. FACETED lights each vertex for shapes whose faces are
+// flat, where that gives each face the colour per-pixel lighting would, for a fraction of the
+// work per pixel; their one colour per face needs no interpolating either.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,17 +32,34 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvRect;
 uniform mat4 uViewProj;
+flat out vec4 vColor;
+#ifdef FACETED
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+#else
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
   // The inverse transpose of the 3x3 part: the same normal for a fraction of a 4x4 inverse.
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vec3 normal = transpose(inverse(mat3(model))) * aNormal;
+#ifdef FACETED
+  vec4 c = iColor;
+  if (uLit > 0.5) {
+    float d = max(dot(normalize(normal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  vColor = c;
+#else
+  vNormal = normal;
   // Texture rows are stored top first.
   vUv = iUvRect.xy + vec2(aUv.x, 1.0 - aUv.y) * iUvRect.zw;
   vColor = iColor;
+#endif
 }
 )";
 
@@ -51,7 +72,7 @@ uniform float uLit;
 uniform float uFont;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTex, vUv);
@@ -66,15 +87,14 @@ void main() {
 }
 )";
 
-// The same colour as the shader above gives an opaque thing with no texture.
+// The same colour as the shader above gives an opaque round thing with no texture.
 const char* kSolidFragmentShader = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
@@ -84,6 +104,13 @@ void main() {
   }
   fragColor = c;
 }
+)";
+
+// And the same again for a flat-faced one, lit per vertex.
+const char* kFacetedFragmentShader = R"(
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 unsigned compile(GLenum type, const std::string& src) {
@@ -140,7 +167,8 @@ void uploadWithMipmaps(int width, int height, std::vector<std::uint8_t> level) {
 }  // namespace
 
 struct GlRenderer::Batch {
-  std::string mesh;
+  Primitive mesh = Primitive::Box;
+  int detail = 0;
   unsigned texture = 0;
   bool lit = true;
   bool font = false;
@@ -156,11 +184,17 @@ struct GlRenderer::Font {
   float lineGap = 0;
 };
 
-GlRenderer::Program GlRenderer::makeProgram(const char* fragmentShader) {
+// Compiled when first drawn with: a screen that needs only some of them shows sooner.
+GlRenderer::Program& GlRenderer::program(Shading shading) {
+  Program& p = programs_[static_cast<std::size_t>(shading)];
+  if (p.id) return p;
   std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragmentShader);
-  Program p;
+  const char* fragment = shading == Shading::Textured ? kFragmentShader
+                         : shading == Shading::Smooth ? kSolidFragmentShader
+                                                      : kFacetedFragmentShader;
+  GLuint vs =
+      compile(GL_VERTEX_SHADER, header + (shading == Shading::Faceted ? "#define FACETED\n" : "") + kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment);
   p.id = glCreateProgram();
   glAttachShader(p.id, vs);
   glAttachShader(p.id, fs);
@@ -184,10 +218,23 @@ GlRenderer::Program GlRenderer::makeProgram(const char* fragmentShader) {
   return p;
 }
 
+void GlRenderer::use(Program& p) {
+  if (current_ != p.id) {
+    glUseProgram(p.id);
+    current_ = p.id;
+  }
+  if (p.pass == pass_.number) return;
+  // The camera's uniforms, loaded into a program the first time the camera draws with it.
+  p.pass = pass_.number;
+  glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
+  glUniform1i(p.uTex, 0);
+  glUniform3fv(p.uLightDir, 1, &pass_.lightDir[0]);
+  glUniform3fv(p.uLightColor, 1, &pass_.lightColor[0]);
+  glUniform3fv(p.uAmbient, 1, &pass_.ambient[0]);
+}
+
 GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
     : gles_(gles), context_(std::move(context)), trackContext_(!context_.expired()) {
-  full_ = makeProgram(kFragmentShader);
-  solid_ = makeProgram(kSolidFragmentShader);
   glGenBuffers(1, &instanceVbo_);
 
   const unsigned char px[4] = {255, 255, 255, 255};
@@ -209,7 +256,8 @@ GlRenderer::Font* GlRenderer::font() {
 
 GlRenderer::~GlRenderer() {
   if (trackContext_ && context_.expired()) return;
-  for (auto& [_, m] : meshes_) {
+  for (auto& m : meshes_) {
+    if (!m.vao) continue;
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
@@ -219,8 +267,8 @@ GlRenderer::~GlRenderer() {
   if (font_) glDeleteTextures(1, &font_->texture);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &instanceVbo_);
-  glDeleteProgram(full_.id);
-  glDeleteProgram(solid_.id);
+  for (const Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
 }
 
 void GlRenderer::loadFont() {
@@ -271,10 +319,10 @@ unsigned GlRenderer::texture(const std::string& name) {
   return id;
 }
 
-GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
-  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
-  const MeshData& data = primitiveMesh(name);
-  GpuMesh m;
+GlRenderer::GpuMesh& GlRenderer::mesh(Primitive shape, int detail) {
+  GpuMesh& m = meshes_[static_cast<std::size_t>(shape) * kDetailLevels + static_cast<std::size_t>(detail)];
+  if (m.vao) return m;
+  const MeshData& data = primitiveMesh(shape, detail);
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);
@@ -297,7 +345,7 @@ GlRenderer::GpuMesh& GlRenderer::mesh(const std::string& name) {
   }
   glBindVertexArray(0);
   m.indexCount = static_cast<int>(data.indices.size());
-  return meshes_[name] = m;
+  return m;
 }
 
 void GlRenderer::appendText(const Drawable& d, std::vector<Instance>& out) {
@@ -342,7 +390,7 @@ void GlRenderer::appendText(const Drawable& d, std::vector<Instance>& out) {
 
 void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instances) {
   if (b.count == 0) return;
-  GpuMesh& m = mesh(b.mesh);
+  GpuMesh& m = mesh(b.mesh, b.detail);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -353,11 +401,8 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uvRect)));
   const bool solid = b.texture == white_ && !b.font && !b.transparent;
-  const Program& p = solid ? solid_ : full_;
-  if (current_ != p.id) {
-    glUseProgram(p.id);
-    current_ = p.id;
-  }
+  Program& p = program(!solid ? Shading::Textured : isRound(b.mesh) ? Shading::Smooth : Shading::Faceted);
+  use(p);
   if (!solid) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, b.texture);
@@ -373,8 +418,7 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
   (void)instances;
 }
 
-void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<Drawable>& drawables,
-                            const Light* light) {
+void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& drawables, const Light* light) {
   vec4 r = cam.pixelRect();
   auto ix = static_cast<GLint>(r.x), iy = static_cast<GLint>(r.y);
   auto iw = static_cast<GLsizei>(r.z), ih = static_cast<GLsizei>(r.w);
@@ -385,51 +429,50 @@ void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<D
   if (cam.clearFlags == ClearFlags::Color) {
     glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const PixelRect cleared{ix, iy, iw, ih};
+    std::erase_if(owedDepthClears_, [&](const PixelRect& o) { return cleared.contains(o); });
   } else if (cam.clearFlags == ClearFlags::Depth) {
-    glClear(GL_DEPTH_BUFFER_BIT);
+    oweDepthClear({ix, iy, iw, ih});
   }
 
   glm::mat4 view = cam.viewMatrix();
   glm::mat4 viewProj = cam.projectionMatrix() * view;
-  vec3 dir(0, -1, 0), colour(1), ambient(0.35f, 0.35f, 0.4f);
+  ++pass_.number;
+  pass_.viewProj = viewProj;
+  pass_.lightDir = vec3(0, -1, 0);
+  pass_.lightColor = vec3(1);
+  pass_.ambient = vec3(0.35f, 0.35f, 0.4f);
   if (light) {
-    dir = light->transform().forward();
-    colour = vec3(light->color) * light->intensity;
-    ambient = vec3(light->ambient);
+    pass_.lightDir = light->transform().forward();
+    pass_.lightColor = vec3(light->color) * light->intensity;
+    pass_.ambient = vec3(light->ambient);
   }
-  for (const Program* p : {&solid_, &full_}) {
-    glUseProgram(p->id);
-    glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(p->uTex, 0);
-    glUniform3fv(p->uLightDir, 1, &dir[0]);
-    glUniform3fv(p->uLightColor, 1, &colour[0]);
-    glUniform3fv(p->uAmbient, 1, &ambient[0]);
-  }
-  current_ = full_.id;
 
   // Opaque things batched by mesh, texture and lighting (one instanced draw each);
-  // transparent ones back to front, batched where neighbours match.
+  // transparent ones back to front, batched where neighbours match. What the camera cannot
+  // see is left out, and round things small on screen take a coarser mesh.
+  const Frustum frustum(viewProj);
+  const glm::mat4 projection = cam.projectionMatrix();
   struct Item {
-    const Drawable* d;
-    unsigned texture;
+    const Prepared* p;
+    int detail;
     float depth;
-    bool backdrop;  // ground-sized: drawn after what stands on it, so it is not shaded under it
   };
   std::vector<Item> opaque, transparent;
-  for (const Drawable& d : drawables) {
-    if (!(cam.cullingMask & (1u << (d.layer & 31)))) continue;
-    float depth = (view * d.model[3]).z;
-    float extent = std::max({glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2]))});
-    Item it{&d, d.kind == Drawable::Kind::Text ? 0u : texture(d.material.texture), depth, extent > kBackdropSize};
-    bool clear = d.material.transparent || d.material.color.a < 1;
-    (clear ? transparent : opaque).push_back(it);
+  for (const Prepared& p : drawables) {
+    if (!(cam.cullingMask & (1u << (p.d->layer & 31)))) continue;
+    if (p.radius >= 0 && !frustum.mayShow(p.centre, p.radius)) continue;
+    float depth = (view * vec4(p.centre, 1)).z;
+    int detail = p.round ? detailForPixelRadius(pixelsAcross(projection, r.w, p.roundRadius, depth)) : 0;
+    (p.clear ? transparent : opaque).push_back({&p, detail, depth});
   }
   // Near to far within a batch, so hidden pixels fail the depth test before they are shaded.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    if (a.backdrop != b.backdrop) return b.backdrop;
-    if (a.d->mesh != b.d->mesh) return a.d->mesh < b.d->mesh;
-    if (a.texture != b.texture) return a.texture < b.texture;
-    if (a.d->material.lit != b.d->material.lit) return a.d->material.lit < b.d->material.lit;
+    if (a.p->backdrop != b.p->backdrop) return b.p->backdrop;
+    if (a.p->meshOrder != b.p->meshOrder) return a.p->meshOrder < b.p->meshOrder;
+    if (a.detail != b.detail) return a.detail < b.detail;
+    if (a.p->texture != b.p->texture) return a.p->texture < b.p->texture;
+    if (a.p->d->material.lit != b.p->d->material.lit) return a.p->d->material.lit < b.p->d->material.lit;
     return a.depth < b.depth;
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -437,25 +480,24 @@ void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<D
   std::vector<Instance> instances;
   std::vector<Batch> batches;
   auto add = [&](const Item& it, bool clear) {
-    const Drawable& d = *it.d;
+    const Drawable& d = *it.p->d;
     Batch key;
     key.transparent = clear;
+    key.mesh = it.p->mesh;
+    key.detail = it.detail;
+    key.texture = it.p->texture;
     if (d.kind == Drawable::Kind::Text) {
-      if (!font()) return;
-      key.mesh = "quad";
-      key.texture = font_->texture;
       key.lit = false;
       key.font = true;
       key.twoSided = true;
     } else {
-      key.mesh = d.mesh;
-      key.texture = it.texture;
       key.lit = d.material.lit;
       key.twoSided = d.kind == Drawable::Kind::Sprite;
     }
-    bool same = !batches.empty() && batches.back().mesh == key.mesh && batches.back().texture == key.texture &&
-                batches.back().lit == key.lit && batches.back().font == key.font &&
-                batches.back().transparent == key.transparent && batches.back().twoSided == key.twoSided;
+    bool same = !batches.empty() && batches.back().mesh == key.mesh && batches.back().detail == key.detail &&
+                batches.back().texture == key.texture && batches.back().lit == key.lit &&
+                batches.back().font == key.font && batches.back().transparent == key.transparent &&
+                batches.back().twoSided == key.twoSided;
     if (!same) {
       key.first = instances.size();
       batches.push_back(key);
@@ -471,7 +513,12 @@ void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<D
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                GL_STREAM_DRAW);
-  glEnable(GL_DEPTH_TEST);
+  const bool writesDepth = std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return !b.transparent; });
+  // See-through things write no depth, and on a freshly cleared depth every one passes.
+  const bool depthCleared = !writesDepth && depthClearOwed({ix, iy, iw, ih});
+  if (!depthCleared) payOwedDepthClears({ix, iy, iw, ih});
+  if (depthCleared) glDisable(GL_DEPTH_TEST);
+  else glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (const Batch& b : batches) {
@@ -479,11 +526,66 @@ void GlRenderer::drawCamera(World& world, const Camera& cam, const std::vector<D
     else glDisable(GL_BLEND);
     drawBatch(b, instances);
   }
-  (void)world;
+}
+
+// A camera that clears only depth (a HUD over the world) owes the clear until something needs
+// the depth it leaves: a full-screen clear costs the software renderer as much as the HUD.
+void GlRenderer::oweDepthClear(const PixelRect& r) {
+  std::erase_if(owedDepthClears_, [&](const PixelRect& o) { return r.contains(o); });
+  owedDepthClears_.push_back(r);
+}
+
+bool GlRenderer::depthClearOwed(const PixelRect& r) const {
+  return std::any_of(owedDepthClears_.begin(), owedDepthClears_.end(),
+                     [&](const PixelRect& o) { return o.contains(r); });
+}
+
+void GlRenderer::payOwedDepthClears(const PixelRect& current) {
+  if (owedDepthClears_.empty()) return;
+  glDepthMask(GL_TRUE);
+  for (const PixelRect& o : owedDepthClears_) {
+    glScissor(o.x, o.y, o.w, o.h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  owedDepthClears_.clear();
+  glScissor(current.x, current.y, current.w, current.h);
+}
+
+std::vector<GlRenderer::Prepared> GlRenderer::prepare(const std::vector<Drawable>& drawables) {
+  // Sorted as the mesh names sort, the order batches had when they were keyed by name.
+  constexpr int kNameOrder[kPrimitiveCount] = {0, 5, 1, 2, 3, 4};
+  std::vector<Prepared> out;
+  out.reserve(drawables.size());
+  for (const Drawable& d : drawables) {
+    Prepared p;
+    p.d = &d;
+    if (d.kind == Drawable::Kind::Text) {
+      if (!font()) continue;
+      p.mesh = Primitive::Quad;
+      p.texture = font_->texture;
+      p.radius = -1;  // laid out per camera: never left out
+    } else {
+      p.mesh = primitiveFor(d.mesh);
+      p.texture = texture(d.material.texture);
+      float extent =
+          std::max({glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2]))});
+      p.radius = extent * 0.8661f;  // the unit box's corners lie sqrt(3) / 2 from its centre
+      p.roundRadius = extent * 0.5f;
+      p.round = isRound(p.mesh);
+      p.backdrop = extent > kBackdropSize;
+    }
+    p.meshOrder = kNameOrder[static_cast<int>(p.mesh)];
+    p.centre = vec3(d.model[3]);
+    p.clear = d.material.transparent || d.material.color.a < 1;
+    out.push_back(p);
+  }
+  return out;
 }
 
 void GlRenderer::renderFrame(World& world) {
   stats_ = {};
+  current_ = 0;              // others (the UI) draw between our frames
+  owedDepthClears_.clear();  // what a frame leaves in the depth buffer is no one's to read
   // The game's frame is left-handed and the projection keeps it unmirrored, so triangles
   // wound counter-clockwise about their outward normal appear clockwise on screen.
   glFrontFace(GL_CW);
@@ -497,7 +599,8 @@ void GlRenderer::renderFrame(World& world) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* cam : cameras) drawCamera(world, *cam, drawables, light);
+  const std::vector<Prepared> prepared = prepare(drawables);
+  for (Camera* cam : cameras) drawCamera(*cam, prepared, light);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

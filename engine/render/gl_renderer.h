@@ -1,10 +1,12 @@
 #pragma once
 // The OpenGL 3.3 core renderer (shaders kept GLES 3.0-compatible). Needs a current context.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
 
 namespace mw {
@@ -44,10 +46,32 @@ class GlRenderer : public RenderBackend {
     vec4 color;
     vec4 uvRect;
   };
+  // A drawable with what every camera asks of it worked out once a frame.
+  struct Prepared {
+    const Drawable* d = nullptr;
+    Primitive mesh = Primitive::Box;
+    int meshOrder = 0;
+    unsigned texture = 0;
+    vec3 centre{0};
+    float radius = 0;       // of a sphere around it; below 0: always drawn
+    float roundRadius = 0;  // of its curve, for round shapes
+    bool round = false;
+    bool backdrop = false;  // ground-sized: drawn after what stands on it, so it is not shaded under it
+    bool clear = false;     // see-through
+  };
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool contains(const PixelRect& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+  };
+  void oweDepthClear(const PixelRect& r);
+  bool depthClearOwed(const PixelRect& r) const;
+  void payOwedDepthClears(const PixelRect& current);
+  std::vector<PixelRect> owedDepthClears_;
   struct Batch;
   struct Font;
-  GpuMesh& mesh(const std::string& name);
-  void drawCamera(World& world, const Camera& cam, const std::vector<Drawable>& drawables, const Light* light);
+  GpuMesh& mesh(Primitive shape, int detail);
+  std::vector<Prepared> prepare(const std::vector<Drawable>& drawables);
+  void drawCamera(const Camera& cam, const std::vector<Prepared>& drawables, const Light* light);
   void drawBatch(const Batch& b, const std::vector<Instance>& instances);
   void appendText(const Drawable& d, std::vector<Instance>& out);
   void loadFont();
@@ -60,15 +84,24 @@ class GlRenderer : public RenderBackend {
   struct Program {
     unsigned id = 0;
     int uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uLit = -1, uFont = -1, uTex = -1;
+    unsigned long long pass = 0;  // the camera pass whose uniforms it holds
   };
-  Program makeProgram(const char* fragmentShader);
-  // Textured, text and see-through things; and a cheaper one for solid colours, which is most
-  // of the world on screen (no texture read, no discard, so hidden pixels are skipped early).
-  Program full_, solid_;
+  // Textured, text and see-through things; cheaper ones for solid colours, which are most of
+  // the world on screen (no texture read, no discard, so hidden pixels are skipped early):
+  // lit per pixel for round shapes, per vertex for flat-faced ones.
+  enum class Shading { Textured, Smooth, Faceted };
+  Program& program(Shading shading);
+  void use(Program& p);
+  std::array<Program, 3> programs_{};
   unsigned current_ = 0;
+  struct Pass {
+    unsigned long long number = 0;
+    glm::mat4 viewProj{1};
+    vec3 lightDir{0, -1, 0}, lightColor{1}, ambient{0.35f, 0.35f, 0.4f};
+  } pass_;
   unsigned instanceVbo_ = 0;
   unsigned white_ = 0;
-  std::map<std::string, GpuMesh> meshes_;
+  std::array<GpuMesh, kPrimitiveCount * kDetailLevels> meshes_{};
   std::map<std::string, unsigned> textures_;
   std::unique_ptr<Font> font_;
   GlStats stats_;

@@ -1,7 +1,9 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
+#include <iterator>
 #include <string>
 
 namespace mw {
@@ -49,9 +51,8 @@ MeshData makeBox() {
 
 // A sphere of `radius` whose upper half is lifted by `stretch` and lower half lowered by it
 // (stretch 0: a sphere; otherwise a capsule).
-MeshData makeRound(float radius, float stretch) {
+MeshData makeRound(float radius, float stretch, int segments, int rings) {
   Builder b;
-  const int rings = 16, segments = 24;
   for (int half = 0; half < 2; ++half) {
     // Each hemisphere gets its own rows so the capsule's body joins them flat.
     int from = half == 0 ? 0 : rings / 2, to = half == 0 ? rings / 2 : rings;
@@ -75,8 +76,9 @@ MeshData makeRound(float radius, float stretch) {
       }
   }
   if (stretch > 0) {  // the body between the hemispheres
-    for (int s = 0; s < 24; ++s) {
-      float t0 = 2 * kPi * static_cast<float>(s) / 24, t1 = 2 * kPi * static_cast<float>(s + 1) / 24;
+    for (int s = 0; s < segments; ++s) {
+      float t0 = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      float t1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
       vec3 n0(std::cos(t0), 0, std::sin(t0)), n1(std::cos(t1), 0, std::sin(t1));
       b.quad(b.add(n0 * radius + vec3(0, stretch, 0), n0, {0, 1}), b.add(n1 * radius + vec3(0, stretch, 0), n1, {1, 1}),
              b.add(n1 * radius - vec3(0, stretch, 0), n1, {1, 0}), b.add(n0 * radius - vec3(0, stretch, 0), n0, {0, 0}));
@@ -85,9 +87,8 @@ MeshData makeRound(float radius, float stretch) {
   return b.mesh;
 }
 
-MeshData makeCylinder() {
+MeshData makeCylinder(int segments) {
   Builder b;
-  const int segments = 24;
   for (int s = 0; s < segments; ++s) {
     float t0 = 2 * kPi * static_cast<float>(s) / segments, t1 = 2 * kPi * static_cast<float>(s + 1) / segments;
     vec3 n0(std::cos(t0), 0, std::sin(t0)), n1(std::cos(t1), 0, std::sin(t1));
@@ -110,25 +111,63 @@ MeshData makeFlat(vec3 normal, vec3 u, vec3 v) {
   return b.mesh;
 }
 
-const std::map<std::string, MeshData, std::less<>>& meshes() {
-  static const std::map<std::string, MeshData, std::less<>> m = {
-      {"box", makeBox()},
-      {"sphere", makeRound(0.5f, 0)},
-      {"capsule", makeRound(0.25f, 0.25f)},
-      {"cylinder", makeCylinder()},
-      {"plane", makeFlat({0, 1, 0}, {1, 0, 0}, {0, 0, 1})},
-      {"quad", makeFlat({0, 0, -1}, {1, 0, 0}, {0, 1, 0})},
-  };
-  return m;
+// Segments around a round shape at each level of detail, and rows from pole to pole (even,
+// so each hemisphere has whole rows).
+constexpr int kSegments[kDetailLevels] = {24, 12, 8};
+constexpr int kRings[kDetailLevels] = {16, 8, 6};
+
+const char* const kNames[kPrimitiveCount] = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+
+MeshData make(Primitive shape, int detail) {
+  int segments = kSegments[detail], rings = kRings[detail];
+  switch (shape) {
+    case Primitive::Sphere: return makeRound(0.5f, 0, segments, rings);
+    case Primitive::Capsule: return makeRound(0.25f, 0.25f, segments, rings);
+    case Primitive::Cylinder: return makeCylinder(segments);
+    case Primitive::Plane: return makeFlat({0, 1, 0}, {1, 0, 0}, {0, 0, 1});
+    case Primitive::Quad: return makeFlat({0, 0, -1}, {1, 0, 0}, {0, 1, 0});
+    case Primitive::Box: break;
+  }
+  return makeBox();
 }
 
 }  // namespace
 
-bool isPrimitiveMesh(std::string_view name) { return meshes().count(name) > 0; }
+bool isRound(Primitive shape) {
+  return shape == Primitive::Sphere || shape == Primitive::Capsule || shape == Primitive::Cylinder;
+}
 
-const MeshData& primitiveMesh(std::string_view name) {
-  auto it = meshes().find(name);
-  return it == meshes().end() ? meshes().at("box") : it->second;
+bool isPrimitiveMesh(std::string_view name) {
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
+Primitive primitiveFor(std::string_view name) {
+  for (int i = 0; i < kPrimitiveCount; ++i)
+    if (name == kNames[i]) return static_cast<Primitive>(i);
+  return Primitive::Box;
+}
+
+const MeshData& primitiveMesh(std::string_view name) { return primitiveMesh(primitiveFor(name)); }
+
+const MeshData& primitiveMesh(Primitive shape, int detail) {
+  static const auto all = [] {
+    std::array<std::array<MeshData, kDetailLevels>, kPrimitiveCount> m;
+    for (int s = 0; s < kPrimitiveCount; ++s)
+      for (int d = 0; d < kDetailLevels; ++d)
+        if (d == 0 || isRound(static_cast<Primitive>(s))) m[s][d] = make(static_cast<Primitive>(s), d);
+    return m;
+  }();
+  auto s = static_cast<std::size_t>(shape);
+  if (s >= all.size()) s = 0;
+  detail = isRound(shape) ? std::clamp(detail, 0, kDetailLevels - 1) : 0;
+  return all[s][static_cast<std::size_t>(detail)];
+}
+
+int detailForPixelRadius(float pixelRadius) {
+  // A chord across 1/n of a circle of radius r lies r (1 - cos(pi / n)) inside the curve.
+  for (int d = kDetailLevels - 1; d > 0; --d)
+    if (pixelRadius * (1 - std::cos(kPi / static_cast<float>(kSegments[d]))) <= 0.5f) return d;
+  return 0;
 }
 
 }  // namespace mw

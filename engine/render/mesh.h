@@ -22,8 +22,22 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
 };
 
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+constexpr int kPrimitiveCount = 6;
+/// Round shapes come in this many levels of detail, 0 the finest.
+constexpr int kDetailLevels = 3;
+
 bool isPrimitiveMesh(std::string_view name);
+/// Curved: sphere, capsule, cylinder.
+bool isRound(Primitive shape);
+/// The primitive of a mesh name (an unknown name gives the box).
+Primitive primitiveFor(std::string_view name);
 /// The named primitive (an unknown name gives the box).
 const MeshData& primitiveMesh(std::string_view name);
+/// A primitive at a level of detail (0 .. kDetailLevels - 1); shapes without curves have one.
+const MeshData& primitiveMesh(Primitive shape, int detail = 0);
+/// The coarsest detail whose outline stays within half a pixel of the true curve, for a
+/// round shape whose radius on screen is `pixelRadius`.
+int detailForPixelRadius(float pixelRadius);
 
 }  // namespace mw

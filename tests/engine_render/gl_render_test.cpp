@@ -155,6 +155,48 @@ TEST_F(GlScene, CamerasDrawInDepthOrderInTheirViewports) {
   EXPECT_TRUE(colourAt(p, 80, 60, kSky));
 }
 
+// What is left out of a frame must be only what the camera cannot see.
+TEST_F(GlScene, ThingsReachingIntoTheViewAndSmallFarOnesAreDrawn) {
+  camera({0, 0, -5});
+  // Its centre is off the left edge, its right end well inside.
+  mesh("Long", "box", {-5, 0, 0}, {1, 0, 0, 1}, false)->size = {8, 1, 1};
+  // 4 pixels across at this distance: the coarsest mesh, still there.
+  mesh("Far", "sphere", {0, 0, 300}, {0, 1, 0, 1}, false)->size = {6, 6, 6};
+  Pixels p = frame("render_culling.png");
+  EXPECT_TRUE(colourAt(p, 20, 120, kRed));
+  EXPECT_TRUE(colourAt(p, 160, 120, kGreen));
+}
+
+// A HUD camera clears depth only, so its things show over a world that is nearer.
+TEST_F(GlScene, HudCamerasDrawOverTheWorldWhateverItsDepth) {
+  Camera* main = camera({0, 0, -5});
+  main->cullingMask = ~((1u << 8) | (1u << 9));
+  mesh("Wall", "box", {0, 0, -3}, {1, 0, 0, 1}, false)->size = {20, 20, 1};
+  auto hud = [&](const char* name, float depth, vec3 at, int layer) {
+    auto* o = world->createObject(name);
+    o->transform().setPosition(at);
+    auto* c = o->addComponent<Camera>();
+    c->depth = depth;
+    c->clearFlags = ClearFlags::Depth;
+    c->cullingMask = 1u << layer;
+  };
+  // A see-through sprite alone, then a solid box far from its camera.
+  hud("Sprites", 1, {200, 0, -5}, 9);
+  auto* spot = world->createObject("Spot");
+  spot->layer = 9;
+  spot->transform().setPosition({198.85f, 0, 0});
+  auto* sprite = spot->addComponent<SpriteRenderer>();
+  sprite->color = {0, 1, 0, 1};
+  hud("Boxes", 2, {100, 0, -50}, 8);
+  MeshRenderer* far = mesh("Far box", "box", {101, 0, 0}, {1, 1, 1, 1}, false);
+  far->gameObject().layer = 8;
+  far->size = {4, 4, 1};
+  Pixels p = frame("render_hud_depth.png");
+  EXPECT_TRUE(colourAt(p, 160 - 48, 120, kGreen));
+  EXPECT_TRUE(colourAt(p, 160 + 2, 120, kWhite));
+  EXPECT_TRUE(colourAt(p, 300, 20, kRed));
+}
+
 TEST_F(GlScene, CanvasAndGuiPassDrawOverTheScene) {
   camera({0, 0, -5});
   auto* ui = world->createObject("HUD");
