@@ -265,7 +265,10 @@ void PhysicsWorld::State::sync() {
       __builtin_prefetch(fields + 88);
     }
     ColliderEntry* e = colliderList[i];
-    syncCollider(*e, unmoved);
+    // syncCollider's own first test, here so the common case costs no call.
+    if (!(unmoved && e->epoch == epoch && e->shape &&
+          sameShapeFields(*e->collider, e->key, e->isController, e->body != nullptr)))
+      syncCollider(*e, unmoved);
     if (e->owner && !e->body) ++riders;
   }
   for (BodyEntry* b : bodyList) syncBody(*b, unmoved);
@@ -544,10 +547,14 @@ void PhysicsWorld::State::gatherContacts() {
     // Only a compound's points can stand for different colliders; other manifolds are one
     // pair, and their first touching point is all that is kept.
     const bool onePair = !m->getBody0()->getCollisionShape()->isCompound() && !m->getBody1()->getCollisionShape()->isCompound();
+    // One pair: its colliders do not depend on the point.
+    ColliderEntry* pairA = onePair ? colliderAt(m->getBody0(), 0) : nullptr;
+    ColliderEntry* pairB = onePair ? colliderAt(m->getBody1(), 0) : nullptr;
+    if (onePair && (!pairA || !pairB || pairA == pairB)) continue;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      ColliderEntry* ca = colliderAt(m->getBody0(), pt.m_index0);
-      ColliderEntry* cb = colliderAt(m->getBody1(), pt.m_index1);
+      ColliderEntry* ca = onePair ? pairA : colliderAt(m->getBody0(), pt.m_index0);
+      ColliderEntry* cb = onePair ? pairB : colliderAt(m->getBody1(), pt.m_index1);
       if (!ca || !cb || ca == cb) continue;
       bool trigger = ca->key.trigger || cb->key.trigger;
       if (pt.getDistance() > (trigger ? kTriggerDepth : kTouchDistance)) continue;
