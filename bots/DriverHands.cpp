@@ -41,8 +41,11 @@ void DriverHands::hold(Runtime& rt, Key k, bool down) {
 }
 
 void DriverHands::steerTo(Runtime& rt, const std::string& vehicle, float wantedTotal) {
-  GameObject* v = rt.find(vehicle);
-  auto* wheel = v ? v->getComponent<Rotation>() : nullptr;
+  if (GameObject* v = rt.find(vehicle)) steerTo(rt, *v, wantedTotal);
+}
+
+void DriverHands::steerTo(Runtime& rt, GameObject& vehicle, float wantedTotal) {
+  auto* wheel = vehicle.getComponent<Rotation>();
   if (!wheel) return;
   // The wheel follows the keys at once and stops when they are let go.
   const float predicted = wheel->total;

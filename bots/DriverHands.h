@@ -9,6 +9,7 @@
 
 namespace mw {
 
+class GameObject;
 class Runtime;
 class Transform;
 
@@ -28,6 +29,7 @@ class DriverHands {
   /// Turns the wheel of `vehicle` with the keys toward `wantedTotal` degrees, and holds it
   /// there against its return to the centre.
   void steerTo(Runtime& rt, const std::string& vehicle, float wantedTotal);
+  void steerTo(Runtime& rt, GameObject& vehicle, float wantedTotal);
   void letGoOfTheKeys(Runtime& rt);
 
  private:

@@ -17,11 +17,8 @@ namespace mw {
 namespace {
 constexpr float kWheelbase = 3.3f;
 constexpr float kMaxSteer = 15;
-constexpr float kKeyStep = 8;   // degrees of wheel per frame at full axis
-constexpr float kAxisRamp = 3;  // axis units per second, up and down
 constexpr float kStopShort = 0.5f;               // metres before the flag, at a crawl
 constexpr float kBrakeSecondsPerMetre = 0.12f;   // braking distance per speed squared
-
 }  // namespace
 
 bool Level3Bot::retry(int frames) {
@@ -30,32 +27,16 @@ bool Level3Bot::retry(int frames) {
   return true;
 }
 
-
-
-// Turns the wheel with the keys toward `wantedTotal`, letting go early enough that the
-// axis running back to zero lands on it.
-void Level3Bot::steerTo(Runtime& rt, GameObject& dumper, float wantedTotal) {
-  auto* wheel = dumper.getComponent<Rotation>();
-  float axis = Input::get().axis("Horizontal");
-  float perFrame = kAxisRamp * rt.dt();
-  float coast = kKeyStep * axis * std::abs(axis) / (2 * perFrame);
-  float predicted = wheel->total + coast;
-  constexpr float kSlack = 6;
-  hands_.key(rt, true, predicted < wantedTotal - kSlack);
-  hands_.key(rt, false, predicted > wantedTotal + kSlack);
-}
-
 void Level3Bot::drive(Runtime& rt, GameObject& dumper, GameObject& flag) {
   Local l = toLocal(dumper.transform(), flag.transform().position());
   float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
   float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
   steer = std::clamp(steer * 1.3f, -kMaxSteer, kMaxSteer);
-  steerTo(rt, dumper, steer * dumper.getComponent<CarController>()->divider);
+  hands_.steerTo(rt, dumper, steer * dumper.getComponent<CarController>()->divider);
   // Lift off and brake early enough to stop on the flag.
   const float speed = glm::length(dumper.getComponent<Rigidbody>()->velocity());
   if (l.z < kStopShort + speed * kBrakeSecondsPerMetre * speed) {
-    hands_.key(rt, false, false);
-    hands_.key(rt, true, false);
+    hands_.letGoOfTheKeys(rt);
     hands_.mouse(rt, false, "HandOver/Pads/Gas");
     step_ = Step::Brake;
     wait_ = 0;

@@ -24,7 +24,6 @@ class Level3Bot : public LevelBot {
  private:
   enum class Step { Start, Dig, WaitForDumper, Drive, Brake, Tip, Unload };
   void drive(Runtime& rt, GameObject& dumper, GameObject& flag);
-  void steerTo(Runtime& rt, GameObject& dumper, float wantedTotal);
   bool retry(int frames);
 
   Step step_ = Step::Start;
