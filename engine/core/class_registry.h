@@ -250,7 +250,7 @@ class ClassRegistry {
     ClassInfo& info = classes_[std::string(T::kClassName)];
     info = ClassInfo{};
     info.name = std::string(T::kClassName);
-    info.create = [] { return std::make_shared<T>(); };
+    info.create = [] { return makePooled<T>(); };
     ClassBuilder<T> b(info);
     T::describe(b);
   }

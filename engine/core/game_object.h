@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/slab_pool.h"
 #include "engine/core/transform.h"
 
 namespace mw {
@@ -65,7 +66,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = makePooled<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     attach(std::move(c));
     return raw;

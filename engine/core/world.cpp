@@ -33,7 +33,7 @@ World::~World() {
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
-  auto o = std::make_shared<GameObject>(*this, std::move(name));
+  auto o = makePooled<GameObject>(*this, std::move(name));
   o->order_ = nextOrder_++;
   GameObject* raw = o.get();
   objects_.push_back(std::move(o));
