@@ -77,7 +77,16 @@ bool loadWav(const std::filesystem::path& file, WavClip& out, std::string& error
     error = "cannot open the file";
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: byte by byte, the menu's music alone took a debug build 20 ms at start.
+  std::vector<std::uint8_t> bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
   return parseWav(bytes, out, error);
 }
 

@@ -144,19 +144,20 @@ void uploadWithMipmaps(int width, int height, std::vector<std::uint8_t> level) {
     if (width == 1 && height == 1) break;
     int w = std::max(1, width / 2), h = std::max(1, height / 2);
     std::vector<std::uint8_t> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    auto at = [&](int x, int y, int c) {
-      x = std::min(x, width - 1);
-      y = std::min(y, height - 1);
-      return static_cast<int>(level[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
-                                    static_cast<std::size_t>(c)]);
-    };
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        for (int c = 0; c < 4; ++c) {
-          int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
-          next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
-               static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
-        }
+    // Plain indexing: a debug build spends a start-up's worth on a helper call per texel.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row0 = level.data() + static_cast<std::size_t>(std::min(2 * y, height - 1)) * rowBytes;
+      const std::uint8_t* row1 = level.data() + static_cast<std::size_t>(std::min(2 * y + 1, height - 1)) * rowBytes;
+      std::uint8_t* out = next.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+      for (int x = 0; x < w; ++x) {
+        const std::size_t x0 = static_cast<std::size_t>(std::min(2 * x, width - 1)) * 4;
+        const std::size_t x1 = static_cast<std::size_t>(std::min(2 * x + 1, width - 1)) * 4;
+        for (std::size_t c = 0; c < 4; ++c)
+          out[static_cast<std::size_t>(x) * 4 + c] =
+              static_cast<std::uint8_t>((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+      }
+    }
     level = std::move(next);
     width = w;
     height = h;
@@ -245,7 +246,7 @@ GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-// Baked when world text is first drawn: the menu has none, and it shows sooner without the wait.
+// Baked when world text is first drawn, so a screen without any shows sooner.
 GlRenderer::Font* GlRenderer::font() {
   if (!fontTried_) {
     fontTried_ = true;
@@ -275,7 +276,12 @@ void GlRenderer::loadFont() {
   for (const char* file : kFontFiles) {
     std::ifstream in(file, std::ios::binary);
     if (!in) continue;
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size <= 0) continue;
+    std::vector<unsigned char> ttf(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(ttf.data()), size)) continue;
     auto f = std::make_unique<Font>();
     std::vector<unsigned char> bitmap(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
     if (stbtt_BakeFontBitmap(ttf.data(), 0, kFontPixels, bitmap.data(), kAtlasSize, kAtlasSize, kFirstChar, kCharCount,
@@ -462,6 +468,7 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
   for (const Prepared& p : drawables) {
     if (!(cam.cullingMask & (1u << (p.d->layer & 31)))) continue;
     if (p.radius >= 0 && !frustum.mayShow(p.centre, p.radius)) continue;
+    if (p.d->kind == Drawable::Kind::Text && !font()) continue;
     float depth = (view * vec4(p.centre, 1)).z;
     int detail = p.round ? detailForPixelRadius(pixelsAcross(projection, r.w, p.roundRadius, depth)) : 0;
     (p.clear ? transparent : opaque).push_back({&p, detail, depth});
@@ -487,6 +494,7 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     key.detail = it.detail;
     key.texture = it.p->texture;
     if (d.kind == Drawable::Kind::Text) {
+      key.texture = font_->texture;
       key.lit = false;
       key.font = true;
       key.twoSided = true;
@@ -560,10 +568,8 @@ std::vector<GlRenderer::Prepared> GlRenderer::prepare(const std::vector<Drawable
     Prepared p;
     p.d = &d;
     if (d.kind == Drawable::Kind::Text) {
-      if (!font()) continue;
-      p.mesh = Primitive::Quad;
-      p.texture = font_->texture;
-      p.radius = -1;  // laid out per camera: never left out
+      p.mesh = Primitive::Quad;  // its texture, the font, is made once a camera shows text
+      p.radius = -1;             // laid out per camera: never left out
     } else {
       p.mesh = primitiveFor(d.mesh);
       p.texture = texture(d.material.texture);
@@ -606,6 +612,8 @@ void GlRenderer::renderFrame(World& world) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+  // The rasterizer starts on the world while the UI is built.
+  glFlush();
 }
 
 }  // namespace mw

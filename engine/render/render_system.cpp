@@ -22,16 +22,39 @@ RenderSystem& installRenderer(World& world) {
 namespace {
 
 // Each object's matrix once, from its parent's: walking up from every object instead costs
-// a product per ancestor per object, which deep vehicles and a slow build feel.
+// a product per ancestor per object. Plain arithmetic, as the templated kind is slow enough
+// in a debug build to show in its frame rate.
+glm::mat4 localMatrix(const Transform& t) {
+  const quat q = t.localRotation();
+  const vec3 s = t.localScale(), p = t.localPosition();
+  const float x = q.x, y = q.y, z = q.z, w = q.w;
+  glm::mat4 m;
+  m[0] = vec4(1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y), 0) * s.x;
+  m[1] = vec4(2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x), 0) * s.y;
+  m[2] = vec4(2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y), 0) * s.z;
+  m[3] = vec4(p, 1);
+  return m;
+}
+
+glm::mat4 product(const glm::mat4& a, const glm::mat4& b) {
+  const float* pa = &a[0][0];
+  const float* pb = &b[0][0];
+  glm::mat4 c;
+  float* pc = &c[0][0];
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row)
+      pc[col * 4 + row] = pa[row] * pb[col * 4] + pa[4 + row] * pb[col * 4 + 1] + pa[8 + row] * pb[col * 4 + 2] +
+                          pa[12 + row] * pb[col * 4 + 3];
+  return c;
+}
+
 class WorldMatrices {
  public:
   explicit WorldMatrices(std::size_t objects) { known_.reserve(objects); }
   const glm::mat4& of(const GameObject& o) {
     if (auto it = known_.find(&o); it != known_.end()) return it->second;
-    const Transform& t = o.transform();
-    glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-                      glm::scale(glm::mat4(1), t.localScale());
-    glm::mat4 m = o.parent() ? of(*o.parent()) * local : local;
+    glm::mat4 m = localMatrix(o.transform());
+    if (o.parent()) m = product(of(*o.parent()), m);
     return known_.emplace(&o, m).first->second;
   }
 

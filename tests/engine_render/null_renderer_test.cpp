@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
@@ -38,6 +40,37 @@ TEST(NullRenderer, RendersNothingAndKeepsComponentState) {
   EXPECT_EQ(collectDrawables(w).size(), 1u);
   EXPECT_EQ(sprite->sprite, "brake");
   EXPECT_EQ(mr->material.color, vec4(1, 0, 0, 1));
+}
+
+// Drawables take their matrices from a walk of their own, not from the transforms'.
+TEST(NullRenderer, NestedTurnedAndScaledThingsDrawWhereTheirTransformsSay) {
+  World w;
+  auto* root = w.createObject("Crane");
+  root->transform().setPosition({3, 0, -2});
+  root->transform().setEulerAngles({0, 30, 0});
+  root->transform().setLocalScale({2, 1, 0.5f});
+  auto* boom = w.createObject("Boom", root);
+  boom->transform().setLocalPosition({0, 4, 1});
+  boom->transform().setLocalEulerAngles({-20, 0, 15});
+  auto* hook = w.createObject("Hook", boom);
+  hook->transform().setLocalPosition({1, -2, 0});
+  hook->transform().setLocalEulerAngles({10, 70, -40});
+  hook->transform().setLocalScale({1, 3, 1});
+  for (GameObject* o : {root, boom, hook}) {
+    auto* m = o->addComponent<MeshRenderer>();
+    m->offset = {0.5f, 0, 0.25f};
+    m->size = {1, 2, 3};
+  }
+  auto d = collectDrawables(w);
+  ASSERT_EQ(d.size(), 3u);
+  int i = 0;
+  for (GameObject* o : {root, boom, hook}) {
+    glm::mat4 want = glm::scale(glm::translate(o->transform().localToWorld(), {0.5f, 0, 0.25f}), {1, 2, 3});
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        EXPECT_NEAR(d[i].model[c][r], want[c][r], 1e-4f) << o->name << " [" << c << "][" << r << "]";
+    ++i;
+  }
 }
 
 TEST(Textures, MissingTextureLogsOnceAndKeepsADefaultSize) {
