@@ -14,6 +14,10 @@ SlabPool::SlabPool(std::size_t size, std::size_t align) : align_(std::max(align,
   size_ = (std::max(size, sizeof(FreeSlot)) + align - 1) / align * align;
 }
 
+SlabPool::~SlabPool() {
+  for (std::byte* slab : slabs_) ::operator delete(slab, std::align_val_t{align_});
+}
+
 void* SlabPool::allocate() {
   std::lock_guard lock(mutex_);
   if (free_) {
@@ -22,9 +26,10 @@ void* SlabPool::allocate() {
     return slot;
   }
   if (next_ == end_) {
-    // Owned by the pool for good (the pool itself is never destroyed).
     std::size_t bytes = size_ * nextSlab_;
+    slabs_.reserve(slabs_.size() + 1);  // so the slab is never lost to a failed push
     next_ = static_cast<std::byte*>(::operator new(bytes, std::align_val_t{align_}));
+    slabs_.push_back(next_);
     end_ = next_ + bytes;
     nextSlab_ = std::min(nextSlab_ * 2, kMaxSlabSlots);
   }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace mw {
 namespace detail {
@@ -14,6 +15,7 @@ namespace detail {
 class SlabPool {
  public:
   SlabPool(std::size_t size, std::size_t align);
+  ~SlabPool();
   SlabPool(const SlabPool&) = delete;
   SlabPool& operator=(const SlabPool&) = delete;
   void* allocate();
@@ -30,6 +32,7 @@ class SlabPool {
   FreeSlot* free_ = nullptr;
   std::byte* next_ = nullptr;
   std::byte* end_ = nullptr;
+  std::vector<std::byte*> slabs_;
 };
 
 // The sanitizers keep their own heap, so they still see every overrun and use after free.
