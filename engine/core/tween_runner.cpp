@@ -116,10 +116,11 @@ bool TweenRunner::has(const GameObject& object) const {
   return false;
 }
 
-void TweenRunner::dropDestroyed() {
+template <class Keep>
+void TweenRunner::keepOnly(Keep keep) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    if (tweens_[i].target->isDestroyed()) continue;
+    if (!keep(tweens_[i])) continue;
     if (kept != i) {
       tweens_[kept] = tweens_[i];
       details_[kept] = std::move(details_[i]);
@@ -128,6 +129,10 @@ void TweenRunner::dropDestroyed() {
   }
   tweens_.resize(kept);
   details_.resize(kept);
+}
+
+void TweenRunner::dropDestroyed() {
+  keepOnly([](const Running& t) { return !t.target->isDestroyed(); });
 }
 
 void TweenRunner::run(float dt, long long frame, const unsigned long long& activity) {
@@ -202,19 +207,7 @@ void TweenRunner::run(float dt, long long frame, const unsigned long long& activ
   }
   // A change made during the pass may have come after some objects were looked at.
   lookedAt_ = activity == seen ? seen : ~0ull;
-  if (ended) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-      if (tweens_[i].done) continue;
-      if (kept != i) {
-        tweens_[kept] = tweens_[i];
-        details_[kept] = std::move(details_[i]);
-      }
-      ++kept;
-    }
-    tweens_.resize(kept);
-    details_.resize(kept);
-  }
+  if (ended) keepOnly([](const Running& t) { return !t.done; });
 }
 
 }  // namespace mw

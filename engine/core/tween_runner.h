@@ -67,6 +67,9 @@ class TweenRunner {
     std::unique_ptr<Completion> completion;
   };
   void begin(std::size_t i, GameObject& object);
+  /// Keeps the tweens for which `keep` holds, in start order, with their details.
+  template <class Keep>
+  void keepOnly(Keep keep);
   std::vector<Running> tweens_;
   std::vector<Details> details_;
   unsigned long long lookedAt_ = ~0ull;
