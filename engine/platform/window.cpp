@@ -80,19 +80,23 @@ struct FrameReport {
     wait.push_back(waitMs);
   }
   void log() const {
-    char line[160];
+    char line[200];
     std::snprintf(line, sizeof line, "first frame shown %.0f ms after start", firstShownMs);
     mw::log(line);
     std::printf("%s\n", line);
     if (busy.empty()) return;
-    auto median = [](std::vector<float> v) {
+    // The median, and the slowest frame but one in twenty: how even the frame rate is.
+    auto at = [](std::vector<float> v, double share) {
       std::sort(v.begin(), v.end());
-      return v[v.size() / 2];
+      return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * share))];
     };
-    float b = median(busy), w = median(wait);
-    std::snprintf(line, sizeof line, "frames: %zu after %zu, median %.2f ms a frame (%.1f fps) of which %.2f ms GL wait",
-                  busy.size(), kSettle, static_cast<double>(b), b > 0 ? 1000.0 / static_cast<double>(b) : 0.0,
-                  static_cast<double>(w));
+    auto fps = [](float ms) { return ms > 0 ? 1000.0 / static_cast<double>(ms) : 0.0; };
+    float b = at(busy, 0.5), w = at(wait, 0.5), slow = at(busy, 0.95);
+    std::snprintf(line, sizeof line,
+                  "frames: %zu after %zu, median %.2f ms a frame (%.1f fps) of which %.2f ms GL wait; "
+                  "95th percentile %.2f ms (%.1f fps)",
+                  busy.size(), kSettle, static_cast<double>(b), fps(b), static_cast<double>(w),
+                  static_cast<double>(slow), fps(slow));
     mw::log(line);
     std::printf("%s\n", line);
   }
