@@ -69,7 +69,8 @@ struct SlabAllocator {
   }
   void deallocate(T* p, std::size_t n) noexcept {
     if (kPooled && n == 1) return slabPoolOf<T>().deallocate(p);
-    ::operator delete(p, n * sizeof(T), std::align_val_t{alignof(T)});
+    // Unsized: not every compiler declares the sized form by default.
+    ::operator delete(p, std::align_val_t{alignof(T)});
   }
   template <class U>
   bool operator==(const SlabAllocator<U>&) const noexcept { return true; }
