@@ -144,7 +144,7 @@ void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
   c.customField("mesh", [](MeshCollider& m, FieldReader& r) {
     std::string s;
     if (!r.read(s)) return false;
-    if (!isPrimitiveMesh(s)) return r.fail("unknown mesh \"" + s + "\" (box, cylinder, sphere, capsule, plane, quad)");
+    if (!isPrimitiveMesh(s)) return r.fail("unknown mesh \"" + s + "\" (box, cylinder, sphere, capsule, plane, quad, dome)");
     m.mesh = s;
     return true;
   });

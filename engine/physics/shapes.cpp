@@ -36,14 +36,16 @@ void revolve(const std::vector<std::pair<float, float>>& rings, int segments, st
   v.push_back({0, rings.back().first, 0});
   for (int s = 0; s < segments; ++s) {
     int s2 = (s + 1) % segments;
-    idx.insert(idx.end(), {bottom, base + s2, base + s});
-    idx.insert(idx.end(), {top, base + (n - 1) * segments + s, base + (n - 1) * segments + s2});
+    // Wound about outward normals, as the sides are: a ray that skips back faces must meet them.
+    idx.insert(idx.end(), {bottom, base + s, base + s2});
+    idx.insert(idx.end(), {top, base + (n - 1) * segments + s2, base + (n - 1) * segments + s});
   }
 }
 }  // namespace
 
 bool isPrimitiveMesh(const std::string& m) {
-  return m == "box" || m == "cylinder" || m == "sphere" || m == "capsule" || m == "plane" || m == "quad";
+  return m == "box" || m == "cylinder" || m == "sphere" || m == "capsule" || m == "plane" || m == "quad" ||
+         m == "dome";
 }
 
 // Every primitive fits the unit box around the origin, as the renderer's meshes do.
@@ -58,11 +60,11 @@ void primitiveTriangles(const std::string& mesh, std::vector<vec3>& v, std::vect
     addQuad(idx, 0, 1, 2, 3);
   } else if (mesh == "cylinder") {
     revolve({{-0.5f, 0.5f}, {0.5f, 0.5f}}, 16, v, idx);
-  } else if (mesh == "sphere" || mesh == "capsule") {
+  } else if (mesh == "sphere" || mesh == "capsule" || mesh == "dome") {
     std::vector<std::pair<float, float>> rings;
     const int n = 8;
     bool capsule = mesh == "capsule";  // half-unit caps around a straight middle
-    for (int i = 1; i < n; ++i) {
+    for (int i = mesh == "dome" ? n / 2 : 1; i < n; ++i) {  // a dome: the upper half on its base
       float a = 3.14159265359f * (static_cast<float>(i) / n - 0.5f);
       float rr = 0.5f * std::cos(a);
       if (!capsule) {

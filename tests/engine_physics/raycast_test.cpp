@@ -83,6 +83,30 @@ TEST_F(RaycastTest, ShapesAndMovedColliders) {
   EXPECT_EQ(hit.gameObject()->name, "Ball");
 }
 
+// Rays skip the back of a triangle, so every face of a mesh shape must face out: a ray from
+// above meets the top of each shape, and nothing of a dome lies below its base.
+TEST_F(RaycastTest, MeshShapesAreHitFromAboveOnTheirTop) {
+  struct Case {
+    const char* mesh;
+    float top;  // of a shape of size 2 standing with its centre (a dome: its base) at y = 0
+  } cases[] = {{"cylinder", 1}, {"sphere", 0.92f}, {"dome", 0.92f}, {"capsule", 0.96f}, {"box", 1}};
+  float z = 40;
+  for (const Case& c : cases) {
+    GameObject* m = make(c.mesh, vec3(0, 0, z));
+    auto* mc = m->addComponent<MeshCollider>();
+    mc->mesh = c.mesh;
+    mc->size = {2, 2, 2};
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, z}, {0, -1, 0}, hit)) << c.mesh;
+    EXPECT_EQ(hit.gameObject()->name, c.mesh);
+    EXPECT_NEAR(hit.distance, 5 - c.top, 0.05f) << c.mesh;
+    z += 10;
+  }
+  RaycastHit below;
+  EXPECT_FALSE(Physics::raycast({-5, -0.5f, 40 + 2 * 10}, {1, 0, 0}, below, 10)) << "below the dome's base";
+}
+
 // A triangle mesh scaled step by step (a mound pressed flat) is hit where its new scale puts
 // it each time, also after it had no height at all.
 TEST_F(RaycastTest, TriangleMeshRescaledBetweenSteps) {
