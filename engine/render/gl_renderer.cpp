@@ -18,9 +18,10 @@
 namespace mw {
 namespace {
 
-// One vertex shader for every program. FACETED lights each vertex for shapes whose faces are
-// flat, where that gives each face the colour per-pixel lighting would, for a fraction of the
-// work per pixel; their one colour per face needs no interpolating either.
+// One vertex shader for every program. VERTEX_LIT lights each vertex of a solid-coloured
+// shape, for a fraction of the work per pixel: a flat-faced one keeps one colour per face
+// (COLOUR flat), which is what per-pixel lighting gives it; a round one blends its vertices'
+// colours (COLOUR smooth), which under diffuse light alone looks as per-pixel lighting does.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,8 +33,8 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvRect;
 uniform mat4 uViewProj;
-flat out vec4 vColor;
-#ifdef FACETED
+COLOUR out vec4 vColor;
+#ifdef VERTEX_LIT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -47,7 +48,7 @@ void main() {
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
   // The inverse transpose of the 3x3 part: the same normal for a fraction of a 4x4 inverse.
   vec3 normal = transpose(inverse(mat3(model))) * aNormal;
-#ifdef FACETED
+#ifdef VERTEX_LIT
   vec4 c = iColor;
   if (uLit > 0.5) {
     float d = max(dot(normalize(normal), -uLightDir), 0.0);
@@ -87,28 +88,9 @@ void main() {
 }
 )";
 
-// The same colour as the shader above gives an opaque round thing with no texture.
-const char* kSolidFragmentShader = R"(
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
-in vec3 vNormal;
-flat in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  vec4 c = vColor;
-  if (uLit > 0.5) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
-  }
-  fragColor = c;
-}
-)";
-
-// And the same again for a flat-faced one, lit per vertex.
-const char* kFacetedFragmentShader = R"(
-flat in vec4 vColor;
+// A solid-coloured shape lit per vertex.
+const char* kVertexLitFragmentShader = R"(
+COLOUR in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
@@ -190,11 +172,11 @@ GlRenderer::Program& GlRenderer::program(Shading shading) {
   Program& p = programs_[static_cast<std::size_t>(shading)];
   if (p.id) return p;
   std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const char* fragment = shading == Shading::Textured ? kFragmentShader
-                         : shading == Shading::Smooth ? kSolidFragmentShader
-                                                      : kFacetedFragmentShader;
-  GLuint vs =
-      compile(GL_VERTEX_SHADER, header + (shading == Shading::Faceted ? "#define FACETED\n" : "") + kVertexShader);
+  const bool vertexLit = shading != Shading::Textured;
+  header += shading == Shading::Smooth ? "#define COLOUR smooth\n" : "#define COLOUR flat\n";
+  if (vertexLit) header += "#define VERTEX_LIT\n";
+  const char* fragment = vertexLit ? kVertexLitFragmentShader : kFragmentShader;
+  GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
   GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment);
   p.id = glCreateProgram();
   glAttachShader(p.id, vs);
@@ -561,7 +543,7 @@ void GlRenderer::payOwedDepthClears(const PixelRect& current) {
 
 std::vector<GlRenderer::Prepared> GlRenderer::prepare(const std::vector<Drawable>& drawables) {
   // Sorted as the mesh names sort, the order batches had when they were keyed by name.
-  constexpr int kNameOrder[kPrimitiveCount] = {0, 5, 1, 2, 3, 4};
+  constexpr int kNameOrder[kPrimitiveCount] = {0, 6, 1, 2, 4, 5, 3};
   std::vector<Prepared> out;
   out.reserve(drawables.size());
   for (const Drawable& d : drawables) {

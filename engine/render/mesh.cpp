@@ -50,10 +50,10 @@ MeshData makeBox() {
 }
 
 // A sphere of `radius` whose upper half is lifted by `stretch` and lower half lowered by it
-// (stretch 0: a sphere; otherwise a capsule).
-MeshData makeRound(float radius, float stretch, int segments, int rings) {
+// (stretch 0: a sphere; otherwise a capsule), or its upper half alone (a dome on its base).
+MeshData makeRound(float radius, float stretch, int segments, int rings, bool upperOnly = false) {
   Builder b;
-  for (int half = 0; half < 2; ++half) {
+  for (int half = 0; half < (upperOnly ? 1 : 2); ++half) {
     // Each hemisphere gets its own rows so the capsule's body joins them flat.
     int from = half == 0 ? 0 : rings / 2, to = half == 0 ? rings / 2 : rings;
     float shift = half == 0 ? stretch : -stretch;
@@ -116,13 +116,14 @@ MeshData makeFlat(vec3 normal, vec3 u, vec3 v) {
 constexpr int kSegments[kDetailLevels] = {24, 12, 8};
 constexpr int kRings[kDetailLevels] = {16, 8, 6};
 
-const char* const kNames[kPrimitiveCount] = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+const char* const kNames[kPrimitiveCount] = {"box", "sphere", "capsule", "cylinder", "plane", "quad", "dome"};
 
 MeshData make(Primitive shape, int detail) {
   int segments = kSegments[detail], rings = kRings[detail];
   switch (shape) {
     case Primitive::Sphere: return makeRound(0.5f, 0, segments, rings);
     case Primitive::Capsule: return makeRound(0.25f, 0.25f, segments, rings);
+    case Primitive::Dome: return makeRound(0.5f, 0, segments, rings, true);
     case Primitive::Cylinder: return makeCylinder(segments);
     case Primitive::Plane: return makeFlat({0, 1, 0}, {1, 0, 0}, {0, 0, 1});
     case Primitive::Quad: return makeFlat({0, 0, -1}, {1, 0, 0}, {0, 1, 0});
@@ -134,7 +135,8 @@ MeshData make(Primitive shape, int detail) {
 }  // namespace
 
 bool isRound(Primitive shape) {
-  return shape == Primitive::Sphere || shape == Primitive::Capsule || shape == Primitive::Cylinder;
+  return shape == Primitive::Sphere || shape == Primitive::Capsule || shape == Primitive::Cylinder ||
+         shape == Primitive::Dome;
 }
 
 bool isPrimitiveMesh(std::string_view name) {

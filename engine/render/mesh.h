@@ -22,13 +22,13 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
 };
 
-enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane, Quad };
-constexpr int kPrimitiveCount = 6;
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane, Quad, Dome };
+constexpr int kPrimitiveCount = 7;
 /// Round shapes come in this many levels of detail, 0 the finest.
 constexpr int kDetailLevels = 3;
 
 bool isPrimitiveMesh(std::string_view name);
-/// Curved: sphere, capsule, cylinder.
+/// Curved: sphere, capsule, cylinder, dome.
 bool isRound(Primitive shape);
 /// The primitive of a mesh name (an unknown name gives the box).
 Primitive primitiveFor(std::string_view name);

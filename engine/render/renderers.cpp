@@ -44,7 +44,7 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
                   std::string s;
                   if (!r.read(s)) return false;
                   if (!isPrimitiveMesh(s))
-                    return r.fail("unknown mesh \"" + s + "\" (box, cylinder, sphere, capsule, plane, quad)");
+                    return r.fail("unknown mesh \"" + s + "\" (box, cylinder, sphere, capsule, plane, quad, dome)");
                   m.mesh = s;
                   return true;
                 })

@@ -23,7 +23,8 @@ struct Material {
 bool readMaterial(FieldReader& r, Material& out);
 bool readMaterials(FieldReader& r, std::vector<Material>& out);
 
-/// A primitive mesh made in code: "box", "cylinder", "sphere", "capsule", "plane", "quad".
+/// A primitive mesh made in code: "box", "cylinder", "sphere", "capsule", "plane", "quad", "dome"
+/// (the upper half of the sphere, standing on its base).
 class MeshRenderer : public Component {
   MW_CLASS(MeshRenderer)
  public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,11 +44,26 @@ TEST_P(PrimitiveMesh, FitsTheUnitBox) {
 }
 
 TEST(PrimitiveMeshDetail, RoundShapesGetCoarserFlatOnesStayTheSame) {
-  for (Primitive round : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder})
+  for (Primitive round : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Dome})
     for (int d = 1; d < kDetailLevels; ++d)
       EXPECT_LT(primitiveMesh(round, d).indices.size(), primitiveMesh(round, d - 1).indices.size());
   EXPECT_EQ(&primitiveMesh(Primitive::Box, 2), &primitiveMesh(Primitive::Box, 0));
   EXPECT_EQ(&primitiveMesh("sphere"), &primitiveMesh(Primitive::Sphere, 0));
+}
+
+// A mound half sunk in the ground draws only what stands above it.
+TEST(PrimitiveMeshDetail, DomeIsTheSpheresUpperHalfOnItsBase) {
+  for (int detail = 0; detail < kDetailLevels; ++detail) {
+    const MeshData& dome = primitiveMesh(Primitive::Dome, detail);
+    float top = 0;
+    for (const Vertex& v : dome.vertices) {
+      EXPECT_GE(v.position.y, -1e-5f);
+      EXPECT_NEAR(glm::length(v.position), 0.5f, 1e-5f);
+      top = std::max(top, v.position.y);
+    }
+    EXPECT_NEAR(top, 0.5f, 1e-5f);
+    EXPECT_LT(dome.indices.size(), primitiveMesh(Primitive::Sphere, detail).indices.size());
+  }
 }
 
 // Coarser only while the outline stays within half a pixel: 8 segments up to 6.6 pixels of
@@ -61,7 +77,7 @@ TEST(PrimitiveMeshDetail, DetailFollowsTheSizeOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PrimitiveMesh,
-                         ::testing::Values("box", "cylinder", "sphere", "capsule", "plane", "quad"));
+                         ::testing::Values("box", "cylinder", "sphere", "capsule", "plane", "quad", "dome"));
 
 TEST(PrimitiveMeshNames, UnknownIsNotPrimitive) {
   EXPECT_TRUE(isPrimitiveMesh("capsule"));
