@@ -112,6 +112,9 @@ unsigned compile(GLenum type, const std::string& src) {
 
 constexpr float kFontPixels = 48;
 constexpr float kBackdropSize = 50;  // metres
+// What reaches this little below the ground's top may show over it: the bit of a tyre pressed
+// into the ground, a few pixels at most.
+constexpr float kGroundSliver = 0.12f;
 constexpr int kAtlasSize = 1024;
 constexpr int kFirstChar = 32, kCharCount = 224;  // ASCII and Latin-1
 
@@ -147,6 +150,23 @@ void uploadWithMipmaps(int width, int height, std::vector<std::uint8_t> level) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+// How far below its centre a primitive of this model matrix reaches: the lowest point of the
+// shape itself, so a wheel turning on its axle keeps the same depth.
+float depthBelowCentre(Primitive mesh, const glm::mat4& m) {
+  const float x = m[0].y, y = m[1].y, z = m[2].y;
+  const float across = std::sqrt(x * x + z * z);  // a unit disc in the local XZ plane
+  switch (mesh) {
+    case Primitive::Sphere: return 0.5f * std::sqrt(x * x + y * y + z * z);
+    case Primitive::Capsule: return 0.25f * std::abs(y) + 0.25f * std::sqrt(x * x + y * y + z * z);
+    case Primitive::Cylinder: return 0.5f * across + 0.5f * std::abs(y);
+    case Primitive::Dome: return y >= 0 ? 0.5f * across : 0.5f * std::sqrt(x * x + y * y + z * z);
+    case Primitive::Plane: return 0.5f * (std::abs(x) + std::abs(z));
+    case Primitive::Quad: return 0.5f * (std::abs(x) + std::abs(y));
+    case Primitive::Box: break;
+  }
+  return 0.5f * (std::abs(x) + std::abs(y) + std::abs(z));
+}
+
 }  // namespace
 
 struct GlRenderer::Batch {
@@ -157,6 +177,7 @@ struct GlRenderer::Batch {
   bool font = false;
   bool transparent = false;
   bool twoSided = false;
+  bool painted = false;  // ground drawn first, with no depth test
   std::size_t first = 0, count = 0;
 };
 
@@ -399,7 +420,7 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
   glUniform1f(p.uLit, b.lit ? 1.0f : 0.0f);
   if (b.twoSided) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
-  glDepthMask(b.transparent ? GL_FALSE : GL_TRUE);
+  glDepthMask(b.transparent || b.painted ? GL_FALSE : GL_TRUE);
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
   stats_.drawCalls++;
   stats_.instances += static_cast<int>(b.count);
@@ -446,7 +467,7 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     int detail;
     float depth;
   };
-  std::vector<Item> opaque, transparent;
+  std::vector<Item> ground, opaque, transparent;
   for (const Prepared& p : drawables) {
     if (!(cam.cullingMask & (1u << (p.d->layer & 31)))) continue;
     if (p.radius >= 0 && !frustum.mayShow(p.centre, p.radius)) continue;
@@ -454,6 +475,22 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     float depth = (view * vec4(p.centre, 1)).z;
     int detail = p.round ? detailForPixelRadius(pixelsAcross(projection, r.w, p.roundRadius, depth)) : 0;
     (p.clear ? transparent : opaque).push_back({&p, detail, depth});
+  }
+  // Level ground seen from above, with nothing reaching below its top, needs no depth test:
+  // painted first, lowest first, it is covered by whatever stands on it. The depth test is
+  // what costs the software renderer most, and the ground fills much of the screen.
+  float groundTop = -INFINITY;
+  for (const Item& it : opaque)
+    if (it.p->ground) groundTop = std::max(groundTop, it.p->top);
+  bool paintGround = std::isfinite(groundTop) && cam.transform().position().y > groundTop;
+  for (const auto* list : {&opaque, &transparent})
+    for (const Item& it : *list)
+      if (!it.p->ground && it.p->bottom < groundTop - kGroundSliver) paintGround = false;
+  if (paintGround) {
+    for (const Item& it : opaque)
+      if (it.p->ground) ground.push_back(it);
+    std::erase_if(opaque, [](const Item& it) { return it.p->ground; });
+    std::stable_sort(ground.begin(), ground.end(), [](const Item& a, const Item& b) { return a.p->top < b.p->top; });
   }
   // Near to far within a batch, so hidden pixels fail the depth test before they are shaded.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
@@ -468,10 +505,11 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
 
   std::vector<Instance> instances;
   std::vector<Batch> batches;
-  auto add = [&](const Item& it, bool clear) {
+  auto add = [&](const Item& it, bool clear, bool painted = false) {
     const Drawable& d = *it.p->d;
     Batch key;
     key.transparent = clear;
+    key.painted = painted;
     key.mesh = it.p->mesh;
     key.detail = it.detail;
     key.texture = it.p->texture;
@@ -487,7 +525,7 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     bool same = !batches.empty() && batches.back().mesh == key.mesh && batches.back().detail == key.detail &&
                 batches.back().texture == key.texture && batches.back().lit == key.lit &&
                 batches.back().font == key.font && batches.back().transparent == key.transparent &&
-                batches.back().twoSided == key.twoSided;
+                batches.back().twoSided == key.twoSided && batches.back().painted == key.painted;
     if (!same) {
       key.first = instances.size();
       batches.push_back(key);
@@ -496,6 +534,7 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     else instances.push_back({d.model, d.material.color, vec4(0, 0, 1, 1)});
     batches.back().count = instances.size() - batches.back().first;
   };
+  for (const Item& it : ground) add(it, false, true);
   for (const Item& it : opaque) add(it, false);
   for (const Item& it : transparent) add(it, true);
   if (instances.empty()) return;
@@ -503,7 +542,8 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                GL_STREAM_DRAW);
-  const bool writesDepth = std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return !b.transparent; });
+  const bool writesDepth =
+      std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return !b.transparent && !b.painted; });
   // See-through things write no depth, and on a freshly cleared depth every one passes.
   const bool depthCleared = !writesDepth && depthClearOwed({ix, iy, iw, ih});
   if (!depthCleared) payOwedDepthClears({ix, iy, iw, ih});
@@ -514,6 +554,8 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
   for (const Batch& b : batches) {
     if (b.transparent) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
+    if (b.painted) glDisable(GL_DEPTH_TEST);
+    else if (!depthCleared) glEnable(GL_DEPTH_TEST);
     drawBatch(b, instances);
   }
 }
@@ -549,9 +591,19 @@ std::vector<GlRenderer::Prepared> GlRenderer::prepare(const std::vector<Drawable
   for (const Drawable& d : drawables) {
     Prepared p;
     p.d = &d;
+    p.clear = d.material.transparent || d.material.color.a < 1;
     if (d.kind == Drawable::Kind::Text) {
       p.mesh = Primitive::Quad;  // its texture, the font, is made once a camera shows text
       p.radius = -1;             // laid out per camera: never left out
+      // Each character is at most a line high and as wide; the anchor keeps the block within
+      // its own size of the centre.
+      std::size_t lines = 1, longest = 0, run = 0;
+      for (char ch : d.text) {
+        if (ch == '\n') ++lines, run = 0;
+        else longest = std::max(longest, ++run);
+      }
+      p.bottom = d.model[3].y - d.characterSize * (std::abs(d.model[0].y) * static_cast<float>(longest) +
+                                                   std::abs(d.model[1].y) * static_cast<float>(lines));
     } else {
       p.mesh = primitiveFor(d.mesh);
       p.texture = texture(d.material.texture);
@@ -561,10 +613,15 @@ std::vector<GlRenderer::Prepared> GlRenderer::prepare(const std::vector<Drawable
       p.roundRadius = extent * 0.5f;
       p.round = isRound(p.mesh);
       p.backdrop = extent > kBackdropSize;
+      p.bottom = d.model[3].y - depthBelowCentre(p.mesh, d.model);
+      const bool level = std::abs(d.model[0].y) < 1e-4f && std::abs(d.model[2].y) < 1e-4f && d.model[1].y > 0 &&
+                         std::abs(d.model[1].x) < 1e-4f && std::abs(d.model[1].z) < 1e-4f;
+      p.ground = (p.mesh == Primitive::Box || p.mesh == Primitive::Plane) && level && !p.clear &&
+                 glm::length(vec3(d.model[0])) > kBackdropSize && glm::length(vec3(d.model[2])) > kBackdropSize;
+      p.top = d.model[3].y + (p.mesh == Primitive::Box ? 0.5f * d.model[1].y : 0.0f);
     }
     p.meshOrder = kNameOrder[static_cast<int>(p.mesh)];
     p.centre = vec3(d.model[3]);
-    p.clear = d.material.transparent || d.material.color.a < 1;
     out.push_back(p);
   }
   return out;

@@ -58,6 +58,9 @@ class GlRenderer : public RenderBackend {
     bool round = false;
     bool backdrop = false;  // ground-sized: drawn after what stands on it, so it is not shaded under it
     bool clear = false;     // see-through
+    bool ground = false;    // a level slab at least backdrop-sized each way, seen from above on its top
+    float top = 0;          // of a ground slab
+    float bottom = 0;       // the lowest its mesh reaches
   };
   struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;

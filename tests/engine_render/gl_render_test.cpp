@@ -167,6 +167,27 @@ TEST_F(GlScene, ThingsReachingIntoTheViewAndSmallFarOnesAreDrawn) {
   EXPECT_TRUE(colourAt(p, 160, 120, kGreen));
 }
 
+// The ground hides what is sunk into it and shows what stands on it, however it is drawn:
+// a sphere half in the ground shows only its upper half, a dome on it all of itself, and
+// what stands nearer still hides what stands behind it.
+TEST_F(GlScene, GroundHidesWhatIsSunkAndShowsWhatStandsOnIt) {
+  camera({0, 0.5f, -10});
+  mesh("Ground", "box", {0, -0.5f, 0}, {1, 1, 1, 1}, false)->size = {200, 1, 200};
+  MeshRenderer* ball = mesh("Ball", "sphere", {0, 0, 0}, {1, 0, 0, 1}, false);
+  ball->size = {2, 2, 2};
+  // World height 0 at distance 10 lies 10 pixels below the centre; the sunk half would reach
+  // down to 31, where the ground in front of it shows.
+  Pixels p = frame("render_ground_sunk.png");
+  EXPECT_TRUE(colourAt(p, 160, 120, kRed));
+  EXPECT_TRUE(colourAt(p, 160, 120 - 22, kWhite));
+  ball->mesh = "dome";
+  mesh("Post", "box", {0.8f, 0.5f, -2}, {0, 1, 0, 1}, false)->size = {0.4f, 1, 0.4f};
+  p = frame("render_ground_dome.png");
+  EXPECT_TRUE(colourAt(p, 160, 120, kRed));
+  EXPECT_TRUE(colourAt(p, 160, 120 - 22, kWhite));
+  EXPECT_TRUE(colourAt(p, 160 + 17, 120, kGreen));  // the post, nearer, over the dome
+}
+
 // A HUD camera clears depth only, so its things show over a world that is nearer.
 TEST_F(GlScene, HudCamerasDrawOverTheWorldWhateverItsDepth) {
   Camera* main = camera({0, 0, -5});
