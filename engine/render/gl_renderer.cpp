@@ -547,15 +547,13 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
   // See-through things write no depth, and on a freshly cleared depth every one passes.
   const bool depthCleared = !writesDepth && depthClearOwed({ix, iy, iw, ih});
   if (!depthCleared) payOwedDepthClears({ix, iy, iw, ih});
-  if (depthCleared) glDisable(GL_DEPTH_TEST);
-  else glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (const Batch& b : batches) {
     if (b.transparent) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
-    if (b.painted) glDisable(GL_DEPTH_TEST);
-    else if (!depthCleared) glEnable(GL_DEPTH_TEST);
+    if (b.painted || depthCleared) glDisable(GL_DEPTH_TEST);
+    else glEnable(GL_DEPTH_TEST);
     drawBatch(b, instances);
   }
 }
