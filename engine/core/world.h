@@ -48,6 +48,9 @@ class World {
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  /// Like find and findWithTag; throws MissingReference naming what was looked for.
+  GameObject& requireNamed(std::string_view name) const;
+  GameObject& requireTagged(std::string_view tag) const;
   /// "controllers/pause": active objects along the path, from a root.
   GameObject* findPath(std::string_view path) const;
   /// Any object by path, active or not (scene loading, tests).

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "levelflow/TimeController.h"
-#include "tests/engine_car/car_sample.h"
+#include "tests/engine_packages_car/car_sample.h"
 
 namespace mw {
 namespace {
