@@ -52,6 +52,7 @@ function(marlowick_test_environment)
   add_library(marlowick_test_environment OBJECT ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
   target_compile_definitions(marlowick_test_environment PRIVATE
     MARLOWICK_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" $<$<BOOL:${MARLOWICK_SANITIZE}>:MARLOWICK_TEST_SANITIZE>)
+  target_link_libraries(marlowick_test_environment PRIVATE engine_core GTest::gtest)
   marlowick_warnings(marlowick_test_environment)
 endfunction()
 

@@ -29,11 +29,6 @@ int normaliseLevelOpen() {
   return store.getInt(SettingsKeys::LevelOpen);
 }
 
-GameObject& levelButton(const std::vector<Ref<GameObject>>& levels, std::size_t i) {
-  if (GameObject* o = levels.at(i).get()) return *o;
-  throw MissingReference("levels[" + std::to_string(i) + "]");
-}
-
 void LevelSelection::describe(ClassBuilder<LevelSelection>& c) {
   c.field("levels", &LevelSelection::levels)
       .field("levelOpen", &LevelSelection::levelOpen)
@@ -60,7 +55,7 @@ void LevelSelection::update() {
 
   const std::size_t open = std::min(levels.size(), static_cast<std::size_t>(std::max(levelOpen, 0)));
   for (std::size_t i = 0; i < open; ++i) {
-    GameObject& button = levelButton(levels, i);
+    GameObject& button = requireAt(levels, i, "levels");
     if (auto* box = button.getComponent<BoxCollider>()) box->setEnabled(true);
     if (auto* lock = button.getComponent<SpriteRenderer>()) lock->setEnabled(false);
   }

@@ -75,10 +75,7 @@ void GameDialogs::describe(ClassBuilder<GameDialogs>& c) {
 }
 
 GameDialogs& GameDialogs::ofMainCamera(World& world) {
-  GameObject* camera = world.findWithTag("MainCamera");
-  if (!camera) throw MissingReference("object tagged \"MainCamera\"");
-  if (auto* dialogs = camera->getComponent<GameDialogs>()) return *dialogs;
-  throw MissingReference("GameDialogs on '" + camera->path() + "'");
+  return world.requireTagged("MainCamera").require<GameDialogs>();
 }
 
 // ---------------------------------------------------------------- creation and frame

@@ -168,9 +168,7 @@ void GuideArrow::startPuff(vec3 at) {
 
 void GuideArrow::playDoneSound() {
   if (doneSound.empty()) return;
-  auto* source = gameObject().getComponent<AudioSource>();
-  if (!source) throw MissingReference("AudioSource for doneSound");
-  source->playOneShot(doneSound);
+  gameObject().require<AudioSource>("doneSound").playOneShot(doneSound);
 }
 
 void GuideArrow::growPuff(float dt) {

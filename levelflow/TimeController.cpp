@@ -16,16 +16,6 @@
 
 namespace mw {
 
-namespace {
-
-// The level's pads are switched through their image components.
-Image& imageOf(const Ref<GameObject>& object) {
-  if (auto* image = object->getComponent<Image>()) return *image;
-  throw MissingReference(object.field() + " (Image)");
-}
-
-}  // namespace
-
 void TimeController::describe(ClassBuilder<TimeController>& c) {
   c.classState(&TimeController::isTimeOver, false);
   c.classState(&TimeController::isGamePaused, false);
@@ -132,7 +122,7 @@ void TimeController::start() {
   isTimeOver = false;
   isGamePaused = false;
   isDroping = false;
-  for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) imageOf(*pad).setEnabled(true);
+  for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) pad->require<Image>().setEnabled(true);
 }
 
 // ---------------------------------------------------------------- frame step
@@ -143,9 +133,7 @@ void TimeController::update() {
   percentage->text = std::to_string(Percentage) + "%";
 
   if (stoneCounter >= 10) {
-    Rigidbody* body = Car->getComponent<Rigidbody>();
-    if (!body) throw MissingReference(Car.field() + " (Rigidbody)");
-    body->setKinematic(true);
+    Car.require<Rigidbody>().setKinematic(true);
     stoneCounter = 0;
     startRoutine(levelComplete(), "levelComplete");
   }
@@ -193,9 +181,7 @@ void TimeController::update() {
 }
 
 void TimeController::pauseLevel() {
-  GameDialogs* dialogs = gameObject().getComponent<GameDialogs>();
-  if (!dialogs) throw MissingReference("GameDialogs");
-  dialogs->Dia_Paused(true);
+  gameObject().require<GameDialogs>().Dia_Paused(true);
   isGamePaused = true;
   world().setTimeScale(0);
 }
@@ -249,20 +235,16 @@ void TimeController::frontView() {
   log("Front Cube is the Target now...");
   btnFront->setActive(false);
   btnLeft->setActive(true);
-  auto* own = Car->getComponent<VehicleCameraSettings>();
-  if (!own) throw MissingReference(Car.field() + " (VehicleCameraSettings)");
-  pointCamera(own->distance, own->height, Car);
+  auto& own = Car.require<VehicleCameraSettings>();
+  pointCamera(own.distance, own.height, Car);
 }
 
 void TimeController::pointCamera(float distance, float height, const Ref<GameObject>& target) {
-  auto* follow = carCam->getComponent<VehicleFollowCamera>();
-  if (!follow) throw MissingReference(carCam.field() + " (VehicleFollowCamera)");
-  follow->distance = distance;
-  follow->height = height;
-  follow->target = target.get();
-  auto* body = target->getComponent<Rigidbody>();
-  if (!body) throw MissingReference(target.field() + " (Rigidbody)");
-  follow->targetRigidbody = body;
+  auto& follow = carCam.require<VehicleFollowCamera>();
+  follow.distance = distance;
+  follow.height = height;
+  follow.target = target.get();
+  follow.targetRigidbody = &target.require<Rigidbody>();
 }
 
 // ---------------------------------------------------------------- water
@@ -320,10 +302,7 @@ Routine TimeController::closeAnimation() {
   ownDialogs().joyStick1->setActive(true);
 }
 
-GameDialogs& TimeController::ownDialogs() const {
-  if (auto* dialogs = gameObject().getComponent<GameDialogs>()) return *dialogs;
-  throw MissingReference("GameDialogs on '" + gameObject().path() + "'");
-}
+GameDialogs& TimeController::ownDialogs() const { return gameObject().require<GameDialogs>(); }
 
 // ---------------------------------------------------------------- control-mode requests
 

@@ -1,6 +1,7 @@
 #include "levelflow/classes.h"
 
 #include "engine/core/class_registry.h"
+#include "engine/packages/car/car_physics_controller.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "levelflow/AdControl.h"
 #include "levelflow/GameDialogs.h"
@@ -33,6 +34,10 @@ void registerLevelflowClasses() {
   });
   // The car package's follow camera takes the restart hand-over from the level state.
   VehicleFollowCamera::restartFlag = &GameDialogs::restartcar;
+  // Its vehicle controller takes the clock's control-mode requests and holds its input
+  // while the level is paused or over.
+  CarPhysicsController::controlRequests = &TimeController::consumeControlRequests;
+  CarPhysicsController::inputHeld = [] { return TimeController::isGamePaused || TimeController::isTimeOver; };
 }
 
 }  // namespace mw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fault.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -188,8 +189,19 @@ void World::dropTweensOfDestroyed() {
 }
 
 void World::reportError(const Component& c, std::string_view method, const std::exception& e) const {
-  log(std::string(c.className()) + "." + std::string(method) + ": " + e.what() + " on '" +
-      (c.object_ ? c.object_->path() : std::string("?")) + "'");
+  if (dynamic_cast<const MissingReference*>(&e)) {
+    log(std::string(c.className()) + "." + std::string(method) + ": " + e.what() + " on '" +
+        (c.object_ ? c.object_->path() : std::string("?")) + "'");
+    return;
+  }
+  reportFault(c, method, e.what());
+}
+
+void World::reportFault(const Component& c, std::string_view method, std::string_view what) const {
+  // Not the scene's doing: a bug of ours, which the tests refuse.
+  EngineFaults::note();
+  log(std::string(kEngineFault) + std::string(c.className()) + "." + std::string(method) + ": " + std::string(what) +
+      " on '" + (c.object_ ? c.object_->path() : std::string("?")) + "'");
 }
 
 }  // namespace mw

@@ -50,9 +50,7 @@ void craneAnimations::armAni() {
 
 Routine craneAnimations::levelFail() {
   co_await wait(0.3f);
-  auto* body = gameObject().getComponent<Rigidbody>();
-  if (!body) throw MissingReference("Rigidbody");
-  body->setKinematic(true);
+  gameObject().require<Rigidbody>().setKinematic(true);
   GameDialogs::ofMainCamera(world()).Dia_Failed();
 }
 

@@ -25,12 +25,6 @@ constexpr float kPercentPerPlotHit = 0.036f;
 const vec3 kConcreteHalf{0.001807123f, 0.01020148f, 0.001807124f};
 const vec3 kConcreteFull{0.001807123f, 0.01866709f, 0.001807123f};
 
-template <class T>
-T& componentOf(const Ref<GameObject>& object, const char* what) {
-  if (auto* c = object->getComponent<T>()) return *c;
-  throw MissingReference(object.field() + " (" + what + ")");
-}
-
 void startScaleTween(GameObject& object, vec3 target, float speed) {
   startTween(object, scaleTo(target).atSpeed(speed).easing(Ease::Linear).inLocalSpace());
 }
@@ -79,7 +73,7 @@ bool detectCollision::inLevel3() const { return world().scenes().activeIndex() =
 // ---------------------------------------------------------------- creation and frame
 
 void detectCollision::start() {
-  orColor = componentOf<ParticleSystem>(Ref<GameObject>(&gameObject(), "own object"), "ParticleSystem").startColor;
+  orColor = gameObject().require<ParticleSystem>().startColor;
   fillCounter = 0;
   isDone = false;
 }
@@ -106,19 +100,19 @@ void detectCollision::update() {
 
 // The load is full: the excavator is put away and the drivable dumper takes the camera.
 void detectCollision::handOverToDumper() {
-  GameDialogs& dialogs = componentOf<GameDialogs>(mainCam, "GameDialogs");
+  GameDialogs& dialogs = mainCam.require<GameDialogs>();
   dialogs.joyStick1->setActive(false);
   dialogs.joyStick2->setActive(false);
-  componentOf<Rigidbody>(Exavator, "Rigidbody").setKinematic(true);
+  Exavator.require<Rigidbody>().setKinematic(true);
   destination->setActive(false);
   finalDes->setActive(true);
   sandIndicator->setActive(false);
   Exavator->setActive(false);
   dummyDumper->setActive(false);
   Dumper->setActive(true);
-  VehicleFollowCamera& follow = componentOf<VehicleFollowCamera>(carCam, "VehicleFollowCamera");
+  VehicleFollowCamera& follow = carCam.require<VehicleFollowCamera>();
   follow.target = Dumper.get();
-  follow.targetRigidbody = &componentOf<Rigidbody>(Dumper, "Rigidbody");
+  follow.targetRigidbody = &Dumper.require<Rigidbody>();
 }
 
 // ---------------------------------------------------------------- particle hits
@@ -159,7 +153,7 @@ void detectCollision::mixerTest(GameObject& other) {
   TimeController::Percentage += 50;
   const Ref<GameObject>* poured = tag == 2 ? &con : tag == 1 ? &sand : nullptr;
   if (poured) {
-    componentOf<MeshCollider>(*poured, "MeshCollider").setEnabled(false);
+    poured->require<MeshCollider>().setEnabled(false);
     (*poured)->requireChild(0).setActive(false);
   }
   mixer = &other;
@@ -178,7 +172,7 @@ void detectCollision::mixer2Test(GameObject& other) {
 }
 
 void detectCollision::plotMudTest(GameObject& other) {
-  ParticleSystem& particles = componentOf<ParticleSystem>(Ref<GameObject>(&gameObject(), "own object"), "ParticleSystem");
+  ParticleSystem& particles = gameObject().require<ParticleSystem>();
   if (other.tag != "plotMud") {
     // Level 3 hides the stream once it lands off the plot, until it lands on a heap again.
     if (inLevel3()) particles.startColor = vec4(0);

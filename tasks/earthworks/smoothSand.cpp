@@ -51,11 +51,10 @@ void smoothSand::update() {
   for (int n = 1; n <= kPatches; ++n) {
     std::string mud = numbered("mud", n);
     if (name != mud) continue;
-    GameObject* mound = world().find(mud);
-    if (!mound) throw MissingReference(mud);
-    vec3 s = mound->transform().localScale();
+    Transform& mound = world().requireNamed(mud).transform();
+    vec3 s = mound.localScale();
     s.y -= flatteningStep(n);
-    mound->transform().setLocalScale(s);
+    mound.setLocalScale(s);
     break;
   }
 }
@@ -74,14 +73,8 @@ Routine smoothSand::hideIndi(int n) {
 
 Routine smoothSand::levelComplete() {
   co_await wait(1);
-  auto* body = gameObject().getComponent<Rigidbody>();
-  if (!body) throw MissingReference("Rigidbody");
-  body->setKinematic(true);
-  GameObject* mainCamera = world().findWithTag("MainCamera");
-  if (!mainCamera) throw MissingReference("MainCamera");
-  auto* dialogs = mainCamera->getComponent<GameDialogs>();
-  if (!dialogs) throw MissingReference("MainCamera:GameDialogs");
-  dialogs->Dia_Success();
+  gameObject().require<Rigidbody>().setKinematic(true);
+  GameDialogs::ofMainCamera(world()).Dia_Success();
 }
 
 }  // namespace mw

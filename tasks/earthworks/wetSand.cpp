@@ -31,15 +31,9 @@ void wetSand::onParticleCollision(GameObject& other) {
   selectedPatch = &other;
   TimeController::Percentage += kProgressPerPatch;
   // The collider goes first: a patch whose dry look is missing still counts only once.
-  auto* collider = other.getComponent<MeshCollider>();
-  if (!collider) throw MissingReference(other.name + ":MeshCollider");
-  collider->setEnabled(false);
-  auto* dry = other.requireChild(0).getComponent<MeshRenderer>();
-  if (!dry) throw MissingReference(other.name + "/child 0:MeshRenderer");
-  dry->setEnabled(false);
-  auto* wet = other.getComponent<MeshRenderer>();
-  if (!wet) throw MissingReference(other.name + ":MeshRenderer");
-  wet->setEnabled(true);
+  other.require<MeshCollider>().setEnabled(false);
+  other.requireChild(0).require<MeshRenderer>().setEnabled(false);
+  other.require<MeshRenderer>().setEnabled(true);
   if (world().scenes().activeIndex() == kConcreteLevel) {
     Transform& t = concrete->transform();
     vec3 s = t.localScale();
@@ -51,22 +45,14 @@ void wetSand::onParticleCollision(GameObject& other) {
 
 Routine wetSand::sandWeter() {
   co_await wait(0.5f);
-  auto* wet = selectedPatch->getComponent<MeshRenderer>();
-  if (!wet) throw MissingReference("selectedPatch:MeshRenderer");
-  wet->setEnabled(true);
+  selectedPatch.require<MeshRenderer>().setEnabled(true);
 }
 
 Routine wetSand::levelComplete() {
   // Frozen before the wait, so the tanker stands still under the dialog.
-  auto* body = gameObject().getComponentInParent<Rigidbody>();
-  if (!body) throw MissingReference("Rigidbody");
-  body->setKinematic(true);
+  gameObject().requireInParent<Rigidbody>().setKinematic(true);
   co_await wait(1);
-  GameObject* mainCamera = world().findWithTag("MainCamera");
-  if (!mainCamera) throw MissingReference("MainCamera");
-  auto* dialogs = mainCamera->getComponent<GameDialogs>();
-  if (!dialogs) throw MissingReference("MainCamera:GameDialogs");
-  dialogs->Dia_Success();
+  GameDialogs::ofMainCamera(world()).Dia_Success();
 }
 
 }  // namespace mw

@@ -2,18 +2,12 @@
 // scene buttons and the restart hand-over.
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings_store.h"
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {
 
 using GameDialogsTest = LevelFlowTest;
-
-bool loggedContaining(std::string_view part) {
-  for (const auto& l : Log::recent())
-    if (l.find(part) != std::string::npos) return true;
-  return false;
-}
 
 TEST_F(GameDialogsTest, SuccessRecordsLevelOpenOnlyUpwards) {
   struct Case {
@@ -271,7 +265,7 @@ TEST_F(GameDialogsTest, RestartReloadsTheLevelAndTheFlagLivesUntilItsFirstFrame)
 
   // The real press arrives after the frame step, as a button does.
   pressOnHud(level.pause);
-  pressOnUi(level.paused->child(1));  // Restart: the reload happens at the end of this frame
+  pressOnUi(rt().find("Main Camera/Dialogs/Paused/Restart"));  // the reload happens at the end of this frame
   EXPECT_EQ(loads, 3);
   EXPECT_EQ(world().scenes().activeIndex(), 8);
   EXPECT_TRUE(GameDialogs::restartcar);

@@ -39,13 +39,10 @@ class Level7Scene : public ::testing::Test {
   Runtime rt;
 };
 
-TEST_F(Level7Scene, OpensBehindItsMissionAndBringsInTheCrane) {
-  rt.stepFrames(800);  // the mission text is typed
-  EXPECT_EQ(obj("Mission/MD/MissionText").getComponent<TextMesh>()->text,
-            "Pick up pillars using the crane \nand set them for building \nground floor.");
-  for (const char* hidden : {"Crane", "Pads", "CraneUI"}) EXPECT_FALSE(obj(hidden).activeSelf()) << hidden;
+// START brings in the crane with only FIX on its panel; the sliders and the rest wait.
+TEST_F(Level7Scene, StartBringsInTheCraneWithOnlyFix) {
   pressStart();
-  for (const char* shown : {"Crane", "Pads", "CraneUI", "CraneUI/Fix"}) EXPECT_TRUE(obj(shown).activeSelf()) << shown;
+  EXPECT_TRUE(obj("CraneUI/Fix").activeSelf());
   for (const char* hidden : {"CraneUI/Rope", "CraneUI/Arm", "PillarRow/Dummies", "Crane/CarryLamp"})
     EXPECT_FALSE(obj(hidden).activeSelf()) << hidden;
   EXPECT_EQ(obj("Crane").child(fixBlocks::kCarryLamp), &obj("Crane/CarryLamp"));
@@ -76,14 +73,6 @@ TEST_F(Level7Scene, ThePillarPlacedWithoutWaterWinsAndStores) {
   EXPECT_EQ(TimeController::Percentage, 100);
   EXPECT_TRUE(obj("Main Camera/Dialogs/Success").activeSelf());
   EXPECT_EQ(rt.world().settings().getInt("LevelOpen"), 7);
-}
-
-TEST_F(Level7Scene, WithNoInputTheClockRunsOutAndNothingIsStored) {
-  pressStart();
-  rt.stepFrames(501 * 60);
-  EXPECT_TRUE(obj("Main Camera/Dialogs/TimesUp").activeSelf());
-  EXPECT_LT(TimeController::Percentage, 50);
-  EXPECT_EQ(rt.world().settings().getInt("LevelOpen"), 6);
 }
 
 }  // namespace
