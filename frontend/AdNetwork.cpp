@@ -15,7 +15,9 @@ std::string AdNetwork::EMAIL_SUBJECT{Publisher::kAppName};
 std::string AdNetwork::EMAIL_ID{Publisher::kSupportEmail};
 
 void AdNetwork::describe(ClassBuilder<AdNetwork>& c) {
-  c.method("moreAppsLink", &AdNetwork::moreApps)
+  c.classState(&AdNetwork::EMAIL_SUBJECT, std::string(Publisher::kAppName))
+      .classState(&AdNetwork::EMAIL_ID, std::string(Publisher::kSupportEmail))
+      .method("moreAppsLink", &AdNetwork::moreApps)
       .method("rateUsLink", &AdNetwork::rateUs)
       .method("SendFeedbackMail", &AdNetwork::feedback)
       .method("loadAdNetwork", &AdNetwork::load);

@@ -70,7 +70,6 @@ class GameDialogs : public Behaviour {
 
  private:
   void showResult(Ref<GameObject>& panel);
-  void payReward(int level);
   void setPauseButtonHittable(bool on);
 
   // A level that has shown a failure has not been won by a later success call.
