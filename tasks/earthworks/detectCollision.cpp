@@ -11,6 +11,7 @@
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/physics/physics.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/TaskKit.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/fillSand.h"
 
@@ -80,8 +81,8 @@ void detectCollision::start() {
 
 void detectCollision::update() {
   if (inLevel3()) {
-    TimeController::Percentage = static_cast<int>(std::floor(percet));
-    if (TimeController::Percentage >= 100 && !isDone) {
+    task::setProgress(static_cast<int>(std::floor(percet)));
+    if (task::progress() >= 100 && !isDone) {
       isDone = true;
       startRoutine(levelComplete(), "levelComplete");
     }
@@ -103,7 +104,7 @@ void detectCollision::handOverToDumper() {
   GameDialogs& dialogs = mainCam.require<GameDialogs>();
   dialogs.joyStick1->setActive(false);
   dialogs.joyStick2->setActive(false);
-  Exavator.require<Rigidbody>().setKinematic(true);
+  task::freeze(Exavator);
   destination->setActive(false);
   finalDes->setActive(true);
   sandIndicator->setActive(false);
@@ -129,7 +130,7 @@ void detectCollision::onParticleCollision(GameObject& other) {
 void detectCollision::resetIfEmpty(const Ref<GameObject>& heap) {
   if (heap->transform().localScale().x == 0) {
     fillSand::isfilled = false;
-    TimeController::Percentage = 0;
+    task::setProgress(0);
   }
 }
 
@@ -141,7 +142,7 @@ void detectCollision::rodTest(GameObject& other) {
   const int row = fillCounter < 0 ? 0 : fillCounter > 3 ? 3 : fillCounter;
   const Stage& stage = stages()[static_cast<std::size_t>(row)];
   startScaleTween(*roadSand, stage.target, stage.speed);
-  TimeController::Percentage = stage.progress;
+  task::setProgress(stage.progress);
 }
 
 void detectCollision::mixerTest(GameObject& other) {
@@ -150,7 +151,7 @@ void detectCollision::mixerTest(GameObject& other) {
     return;
   }
   startScaleTween(*concrete, kConcreteHalf, 1);
-  TimeController::Percentage += 50;
+  task::addProgress(50);
   const Ref<GameObject>* poured = tag == 2 ? &con : tag == 1 ? &sand : nullptr;
   if (poured) {
     poured->require<MeshCollider>().setEnabled(false);
@@ -166,7 +167,7 @@ void detectCollision::mixer2Test(GameObject& other) {
     resetIfEmpty(concrete);
     return;
   }
-  TimeController::Percentage += 50;
+  task::addProgress(50);
   startScaleTween(*concrete, kConcreteFull, 1);
   startRoutine("levelComplete");
 }
@@ -181,7 +182,7 @@ void detectCollision::plotMudTest(GameObject& other) {
   log("its working....");
   if (TimeController::isDroping) particles.startColor = orColor;
   Transform& heap = other.requireChild(0).transform();
-  if (TimeController::Percentage <= 99 && heap.localScale().x < kPlotHeapFullWidth) percet += kPercentPerPlotHit;
+  if (task::progress() <= 99 && heap.localScale().x < kPlotHeapFullWidth) percet += kPercentPerPlotHit;
   if (heap.localScale().x >= kPlotHeapFullWidth) other.requireChild(1).setActive(false);
   Transform& load = dumperMud->transform();
   if (load.localScale().x > 0 && heap.localScale().x < kPlotHeapFullWidth)
@@ -207,7 +208,7 @@ Routine detectCollision::delay() {
 
 Routine detectCollision::levelComplete() {
   co_await wait(3);
-  GameDialogs::ofMainCamera(world()).Dia_Success();
+  task::showSuccess();
 }
 
 }  // namespace mw
