@@ -126,10 +126,16 @@ void detectCollision::onParticleCollision(GameObject& other) {
   if (other.tag == "plot") startRoutine(closeAnimation(), "closeAnimation");
 }
 
+// Level 3's progress is the unloading alone, written once a frame in `update`: a hit that
+// wrote it too would show on the card for a frame (25 % while loading, a "+25 %" pop).
+void detectCollision::setProgress(int percent) {
+  if (!inLevel3()) TimeController::Percentage = percent;
+}
+
 void detectCollision::resetIfEmpty(const Ref<GameObject>& heap) {
   if (heap->transform().localScale().x == 0) {
     fillSand::isfilled = false;
-    TimeController::Percentage = 0;
+    setProgress(0);
   }
 }
 
@@ -141,7 +147,7 @@ void detectCollision::rodTest(GameObject& other) {
   const int row = fillCounter < 0 ? 0 : fillCounter > 3 ? 3 : fillCounter;
   const Stage& stage = stages()[static_cast<std::size_t>(row)];
   startScaleTween(*roadSand, stage.target, stage.speed);
-  TimeController::Percentage = stage.progress;
+  setProgress(stage.progress);
 }
 
 void detectCollision::mixerTest(GameObject& other) {
