@@ -53,7 +53,7 @@ class BotBase : public LevelBot {
   bool won_ = false;
 };
 
-/// Collects a bot class for its scene when the program starts; `registerLevelBots()` hands
+/// Collects a bot class for its scene when the program starts; `registerBotsClasses()` hands
 /// every collected bot to the engine's bot registry.
 class BotRegistrations {
  public:

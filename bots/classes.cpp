@@ -5,6 +5,6 @@
 namespace mw {
 
 // Each bot registers itself in its own file (a BotRegistrar); this hands them all over.
-void registerLevelBots() { BotRegistrations::installAll(); }
+void registerBotsClasses() { BotRegistrations::installAll(); }
 
 }  // namespace mw

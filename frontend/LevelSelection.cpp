@@ -18,8 +18,14 @@ int normaliseLevelOpen() {
   const int stored = store.getInt(SettingsKeys::LevelOpen);
   log(std::to_string(stored));
   // Below 1 would open no button at all; a negative value can only come from a damaged store.
-  if (stored < 1) store.setInt(SettingsKeys::LevelOpen, 1);
-  if (stored == 16) store.setInt(SettingsKeys::LevelOpen, 15);
+  // Worked out again on what is stored at the save, so a win that another copy of the game
+  // saved meanwhile is not lowered to 1.
+  if (stored < 1 || stored == 16)
+    store.update([](SettingsEdit& values) {
+      const int now = values.getInt(SettingsKeys::LevelOpen);
+      if (now < 1) values.setInt(SettingsKeys::LevelOpen, 1);
+      if (now == 16) values.setInt(SettingsKeys::LevelOpen, 15);
+    });
   return store.getInt(SettingsKeys::LevelOpen);
 }
 

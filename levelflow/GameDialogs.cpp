@@ -1,7 +1,5 @@
 #include "levelflow/GameDialogs.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -11,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "levelflow/AdControl.h"
+#include "levelflow/LevelWin.h"
 #include "levelflow/SettingsKeys.h"
 #include "levelflow/TimeController.h"
 
@@ -126,28 +125,12 @@ void GameDialogs::Dia_Success() {
   if (failureShown_) return;
   const int level = world().scenes().activeIndex();
   SettingsStore& store = world().settings();
-  if (store.getInt(SettingsKeys::LevelOpen) < level) {
-    store.setInt(SettingsKeys::LevelOpen, level);
-    payReward(level);
+  if (const int reward = recordWin(store, level); reward > 0) {
+    const int cash = store.getInt(SettingsKeys::myCash);
+    log("Reward " + std::to_string(reward) + "$ paid for level " + std::to_string(level) + ": cash " +
+        std::to_string(cash) + "$");
+    if (TextMesh* t = tmcash.get()) t->text = std::to_string(cash);
   }
-}
-
-// The first win pays the reward the HUD shows. The level selection lowers a stored 16 to 15,
-// so a record of paid levels keeps a second win of level 16 from paying again.
-void GameDialogs::payReward(int level) {
-  const int reward = TimeController::reward(level);
-  if (reward <= 0 || level < 0 || level >= 31) return;
-  SettingsStore& store = world().settings();
-  const int paid = store.getInt(SettingsKeys::rewardsPaid);
-  const int bit = 1 << level;
-  if (paid & bit) return;
-  const long long cash = std::min<long long>(static_cast<long long>(store.getInt(SettingsKeys::myCash)) + reward,
-                                             std::numeric_limits<int>::max());
-  store.setInt(SettingsKeys::myCash, static_cast<int>(cash));
-  store.setInt(SettingsKeys::rewardsPaid, paid | bit);
-  log("Reward " + std::to_string(reward) + "$ paid for level " + std::to_string(level) + ": cash " +
-      std::to_string(cash) + "$");
-  if (TextMesh* t = tmcash.get()) t->text = std::to_string(cash);
 }
 
 void GameDialogs::Dia_Failed() {

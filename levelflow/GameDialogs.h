@@ -72,7 +72,6 @@ class GameDialogs : public Behaviour {
 
  private:
   void showResult(Ref<GameObject>& panel);
-  void payReward(int level);
 
   // A level that has shown a failure has not been won by a later success call.
   bool failureShown_ = false;

@@ -13,6 +13,7 @@
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -133,7 +134,7 @@ void TimeController::update() {
   percentage->text = std::to_string(Percentage) + "%";
 
   if (stoneCounter >= 10) {
-    Car.require<Rigidbody>().setKinematic(true);
+    task::freeze(Car);
     stoneCounter = 0;
     startRoutine(levelComplete(), "levelComplete");
   }
@@ -205,7 +206,7 @@ void TimeController::hideControlModeButtons() {
 
 Routine TimeController::levelComplete() {
   co_await wait(0.3f);
-  GameDialogs::ofMainCamera(world()).Dia_Success();
+  task::showSuccess();
 }
 
 Routine TimeController::buttons() {

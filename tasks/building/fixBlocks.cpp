@@ -11,7 +11,7 @@
 #include "engine/render/renderers.h"
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
-#include "levelflow/TimeController.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -128,7 +128,7 @@ void fixBlocks::onTriggerEnter(Collider& other) {
 
 void fixBlocks::hook(GameObject& pillar) {
   world().destroy(arrow.get());
-  TimeController::Percentage = 50;
+  task::setProgress(50);
   crain->requireChild(kCarryLamp).setActive(true);
   pillar.require<BoxCollider>().setEnabled(false);
   pillar.setParent(&gameObject(), true);
@@ -136,11 +136,11 @@ void fixBlocks::hook(GameObject& pillar) {
 
 void fixBlocks::drop(GameObject& cube) {
   dropped_ = true;
-  TimeController::Percentage = 75;
+  task::setProgress(75);
   crain->requireChild(kCarryLamp).setActive(false);
   cube.setActive(false);
   toggleUI();
-  crain.require<Rigidbody>().setKinematic(true);
+  task::freeze(crain);
   mainCam.require<Camera>().setEnabled(true);
   craneCam->setActive(false);
   gameObject().requireChild(0).setActive(false);
@@ -176,7 +176,7 @@ Routine fixBlocks::AnimateAndPlacePillars() {
     vec3 angles = finalPillars[i]->transform().eulerAngles();
     startTween(*dummyPillars[i], rotateTo(angles).time(0.3f).easing(Ease::Linear).inLocalSpace());
   }
-  TimeController::Percentage = 100;
+  task::setProgress(100);
   co_await wait(2);
   dialogs().Dia_Success();
 }

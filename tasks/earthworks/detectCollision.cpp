@@ -11,6 +11,7 @@
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/physics/physics.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/TaskKit.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/fillSand.h"
 
@@ -49,7 +50,7 @@ void detectCollision::describe(ClassBuilder<detectCollision>& c) {
       .field("dumperMud", &detectCollision::dumperMud)
       .field("dumperDoor", &detectCollision::dumperDoor)
       .field("DumperBack", &detectCollision::DumperBack)
-      .field("tag", &detectCollision::tag)
+      .field("tag", &detectCollision::tag, Range::atLeast(0))
       .field("percet", &detectCollision::percet)
       .routine("closeAnimation", &detectCollision::closeAnimation)
       .routine("delay", &detectCollision::delay)
@@ -80,8 +81,8 @@ void detectCollision::start() {
 
 void detectCollision::update() {
   if (inLevel3()) {
-    TimeController::Percentage = static_cast<int>(std::floor(percet));
-    if (TimeController::Percentage >= 100 && !isDone) {
+    task::setProgress(static_cast<int>(std::floor(percet)));
+    if (task::progress() >= 100 && !isDone) {
       isDone = true;
       startRoutine(levelComplete(), "levelComplete");
     }
@@ -103,7 +104,7 @@ void detectCollision::handOverToDumper() {
   GameDialogs& dialogs = mainCam.require<GameDialogs>();
   dialogs.joyStick1->setActive(false);
   dialogs.joyStick2->setActive(false);
-  Exavator.require<Rigidbody>().setKinematic(true);
+  task::freeze(Exavator);
   destination->setActive(false);
   finalDes->setActive(true);
   sandIndicator->setActive(false);
@@ -128,14 +129,14 @@ void detectCollision::onParticleCollision(GameObject& other) {
 
 // Level 3's progress is the unloading alone, written once a frame in `update`: a hit that
 // wrote it too would show on the card for a frame (25 % while loading, a "+25 %" pop).
-void detectCollision::setProgress(int percent) {
-  if (!inLevel3()) TimeController::Percentage = percent;
+void detectCollision::setHitProgress(int percent) {
+  if (!inLevel3()) task::setProgress(percent);
 }
 
 void detectCollision::resetIfEmpty(const Ref<GameObject>& heap) {
   if (heap->transform().localScale().x == 0) {
     fillSand::isfilled = false;
-    setProgress(0);
+    setHitProgress(0);
   }
 }
 
@@ -147,7 +148,7 @@ void detectCollision::rodTest(GameObject& other) {
   const int row = fillCounter < 0 ? 0 : fillCounter > 3 ? 3 : fillCounter;
   const Stage& stage = stages()[static_cast<std::size_t>(row)];
   startScaleTween(*roadSand, stage.target, stage.speed);
-  setProgress(stage.progress);
+  setHitProgress(stage.progress);
 }
 
 void detectCollision::mixerTest(GameObject& other) {
@@ -156,7 +157,7 @@ void detectCollision::mixerTest(GameObject& other) {
     return;
   }
   startScaleTween(*concrete, kConcreteHalf, 1);
-  TimeController::Percentage += 50;
+  task::addProgress(50);
   const Ref<GameObject>* poured = tag == 2 ? &con : tag == 1 ? &sand : nullptr;
   if (poured) {
     poured->require<MeshCollider>().setEnabled(false);
@@ -172,7 +173,7 @@ void detectCollision::mixer2Test(GameObject& other) {
     resetIfEmpty(concrete);
     return;
   }
-  TimeController::Percentage += 50;
+  task::addProgress(50);
   startScaleTween(*concrete, kConcreteFull, 1);
   startRoutine("levelComplete");
 }
@@ -187,7 +188,7 @@ void detectCollision::plotMudTest(GameObject& other) {
   log("its working....");
   if (TimeController::isDroping) particles.startColor = orColor;
   Transform& heap = other.requireChild(0).transform();
-  if (TimeController::Percentage <= 99 && heap.localScale().x < kPlotHeapFullWidth) percet += kPercentPerPlotHit;
+  if (task::progress() <= 99 && heap.localScale().x < kPlotHeapFullWidth) percet += kPercentPerPlotHit;
   if (heap.localScale().x >= kPlotHeapFullWidth) other.requireChild(1).setActive(false);
   Transform& load = dumperMud->transform();
   if (load.localScale().x > 0 && heap.localScale().x < kPlotHeapFullWidth)
@@ -213,7 +214,7 @@ Routine detectCollision::delay() {
 
 Routine detectCollision::levelComplete() {
   co_await wait(3);
-  GameDialogs::ofMainCamera(world()).Dia_Success();
+  task::showSuccess();
 }
 
 }  // namespace mw

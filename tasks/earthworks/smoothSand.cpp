@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "levelflow/GameDialogs.h"
-#include "levelflow/TimeController.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -25,14 +24,14 @@ void smoothSand::describe(ClassBuilder<smoothSand>& c) {
 float smoothSand::flatteningStep(int n) { return n == 16 ? 0.01f : 0.1f; }
 
 void smoothSand::start() {
-  TimeController::Percentage = 0;
+  task::setProgress(0);
   check.fill(true);
 }
 
 void smoothSand::update() {
   // Checked before the patches, so 100 comes the frame after the last patch counts.
-  if (TimeController::Percentage > 83) {
-    TimeController::Percentage = 100;
+  if (task::progress() > 83) {
+    task::setProgress(100);
     startRoutine("levelComplete");
   }
 
@@ -67,14 +66,14 @@ Routine smoothSand::hideIndi(int n) {
   patch[i]->setActive(true);
   if (check[i]) {
     check[i] = false;
-    TimeController::Percentage += 3;
+    task::addProgress(3);
   }
 }
 
 Routine smoothSand::levelComplete() {
   co_await wait(1);
-  gameObject().require<Rigidbody>().setKinematic(true);
-  GameDialogs::ofMainCamera(world()).Dia_Success();
+  task::freeze(gameObject());
+  task::showSuccess();
 }
 
 }  // namespace mw

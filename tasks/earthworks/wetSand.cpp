@@ -5,8 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
-#include "levelflow/GameDialogs.h"
-#include "levelflow/TimeController.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -17,11 +16,11 @@ void wetSand::describe(ClassBuilder<wetSand>& c) {
       .routine("levelComplete", &wetSand::levelComplete);
 }
 
-void wetSand::start() { TimeController::Percentage = 0; }
+void wetSand::start() { task::setProgress(0); }
 
 void wetSand::update() {
-  if (TimeController::Percentage >= kDone) {
-    TimeController::Percentage = kDone;
+  if (task::progress() >= kDone) {
+    task::setProgress(kDone);
     startRoutine("levelComplete");
   }
 }
@@ -29,7 +28,7 @@ void wetSand::update() {
 void wetSand::onParticleCollision(GameObject& other) {
   if (other.tag != "rod") return;
   selectedPatch = &other;
-  TimeController::Percentage += kProgressPerPatch;
+  task::addProgress(kProgressPerPatch);
   // The collider goes first: a patch whose dry look is missing still counts only once.
   other.require<MeshCollider>().setEnabled(false);
   other.requireChild(0).require<MeshRenderer>().setEnabled(false);
@@ -50,9 +49,9 @@ Routine wetSand::sandWeter() {
 
 Routine wetSand::levelComplete() {
   // Frozen before the wait, so the tanker stands still under the dialog.
-  gameObject().requireInParent<Rigidbody>().setKinematic(true);
+  task::freeze(gameObject().requireInParent<Rigidbody>());
   co_await wait(1);
-  GameDialogs::ofMainCamera(world()).Dia_Success();
+  task::showSuccess();
 }
 
 }  // namespace mw
