@@ -79,6 +79,9 @@ class GameDialogs : public Behaviour {
   bool levelEnded_ = false;
   // The help holds the clock (it was running when the help opened).
   bool helpHolds_ = false;
+  // The panel is hidden by a dialog; which of its parts were shown before.
+  bool panelHidden_ = false;
+  bool shownBeforeDialog_[4] = {};
 };
 
 }  // namespace mw

@@ -31,7 +31,8 @@ const std::string& StepHint::text() const { return said_.empty() ? idle : said_.
 bool StepHint::showing() const { return line && line->enabled(); }
 
 // Hidden under the pause panel, the help and the result dialogs, and before the clock starts.
-void StepHint::update() {
+// Late, so a dialog opened or closed by this frame's presses is already seen.
+void StepHint::lateUpdate() {
   const TimeController* c = clock.get();
   const bool running = (!c || c->isActiveAndEnabled()) && !TimeController::isGamePaused && !TimeController::isTimeOver;
   const bool on = running && !text().empty();

@@ -37,7 +37,7 @@ class StepHint : public Behaviour {
   /// Shown when no step says anything.
   std::string idle;
 
-  void update() override;
+  void lateUpdate() override;
   /// What the line says now, shown or not.
   const std::string& text() const;
   /// Whether the line is on screen.

@@ -108,6 +108,7 @@ class TimeController : public Behaviour {
   void hideControlModeButtons();
   bool isHudButton(const GameObject* pressed) const;
   GameDialogs& ownDialogs() const;
+  void holdDumper(bool hold);
   void pointCamera(float distance, float height, const Ref<GameObject>& target);
 
   bool reportedShortLimits_ = false;
