@@ -37,7 +37,7 @@ void CarController::describe(ClassBuilder<CarController>& c) {
       .field("tyre", &CarController::tyre)
       .field("Center_of_Mass", &CarController::Center_of_Mass)
       .field("Center_of_Mass_Break", &CarController::Center_of_Mass_Break)
-      .field("enginePower", &CarController::enginePower)
+      .field("enginePower", &CarController::enginePower, Range::atLeast(0))
       .field("GasPad", &CarController::GasPad)
       .field("BreakPad", &CarController::BreakPad)
       .field("GearPad", &CarController::GearPad)
@@ -56,15 +56,8 @@ void CarController::describe(ClassBuilder<CarController>& c) {
       .field("isGameHasMoreTires", &CarController::isGameHasMoreTires)
       .field("StartTheCar", &CarController::StartTheCar)
       .field("EngineStart", &CarController::EngineStart)
-      .customField("maxSteer",
-                   [](CarController& car, FieldReader& r) {
-                     float v = 0;
-                     if (!r.read(v)) return false;
-                     // A full lock past this folds the wheel under the vehicle.
-                     if (!(v >= 0 && v <= kMostSteer)) return r.fail("steer angle out of range (0 to 60 degrees)");
-                     car.maxSteer = v;
-                     return true;
-                   })
+      // A full lock past this folds the wheel under the vehicle.
+      .field("maxSteer", &CarController::maxSteer, Range{0, kMostSteer})
       .method("Default", &CarController::Default)
       .method("ApplyBreaks", &CarController::ApplyBreaks)
       .method("Pause", &CarController::Pause)

@@ -50,7 +50,7 @@ void detectCollision::describe(ClassBuilder<detectCollision>& c) {
       .field("dumperMud", &detectCollision::dumperMud)
       .field("dumperDoor", &detectCollision::dumperDoor)
       .field("DumperBack", &detectCollision::DumperBack)
-      .field("tag", &detectCollision::tag)
+      .field("tag", &detectCollision::tag, Range::atLeast(0))
       .field("percet", &detectCollision::percet)
       .routine("closeAnimation", &detectCollision::closeAnimation)
       .routine("delay", &detectCollision::delay)

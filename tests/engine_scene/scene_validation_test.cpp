@@ -87,6 +87,8 @@ const std::vector<BrokenCase> kBroken = {
     {"unknown transform key", R"({"objects": [ {"name": "A", "transform": {"skew": [1, 2, 3]}} ]})", {"transform.skew", "unknown field"}},
     {"unknown type", oneObject(R"({"type": "Nope"})"), {"object \"A\"", "unknown component type \"Nope\"", "no class of that name is registered"}},
     {"component without type", oneObject(R"({"count": 1})"), {"components[0].type", "required field left empty"}},
+    {"type as a number", oneObject(R"({"type": 42})"),
+     {"components[0].type", "expected the component's class name (a string), got an integer"}},
     {"unknown field", oneObject(R"({"type": "Probe", "bogus": 1})"), {"object \"A\"", "Probe.bogus", "unknown field"}},
     {"int as string", oneObject(R"({"type": "Probe", "count": "three"})"),
      {"Probe.count", "wrong value type", "expected an integer", "\"three\""}},
