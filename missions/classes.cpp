@@ -2,6 +2,7 @@
 
 #include "engine/core/class_registry.h"
 #include "missions/Level2.h"
+#include "missions/StageProgress.h"
 #include "missions/robotLoading.h"
 
 namespace mw {
@@ -10,6 +11,7 @@ void registerMissionsClasses() {
   auto& r = ClassRegistry::instance();
   r.add<robotLoading>();
   r.add<Level2>();
+  r.add<StageProgress>();
 }
 
 }  // namespace mw
