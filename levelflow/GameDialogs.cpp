@@ -154,11 +154,15 @@ void GameDialogs::Dia_Paused(bool a) {
   DisableVehControls(!a);
 }
 
+// A dialog hides the panel; closing it brings back only what was on screen when it opened,
+// so a resume does not bring in a part of the panel that the level has not reached yet.
 void GameDialogs::DisableVehControls(bool a) {
-  setActive(btnView, a);
-  setActive(btnWater, a);
-  setActive(joyStick1, a);
-  setActive(joyStick2, a);
+  Ref<GameObject>* const panel[] = {&btnView, &btnWater, &joyStick1, &joyStick2};
+  for (std::size_t i = 0; i < std::size(panel); ++i) {
+    if (!a && !panelHidden_) shownBeforeDialog_[i] = panel[i]->get() && (*panel[i])->activeSelf();
+    if (!a || !panelHidden_ || shownBeforeDialog_[i]) setActive(*panel[i], a);
+  }
+  panelHidden_ = !a;
   for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) enableImage(*pad, a);
 }
 

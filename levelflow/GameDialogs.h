@@ -76,6 +76,9 @@ class GameDialogs : public Behaviour {
   bool failureShown_ = false;
   // A result dialog has been shown in this level.
   bool levelEnded_ = false;
+  // The panel is hidden by a dialog; which of its parts were shown before.
+  bool panelHidden_ = false;
+  bool shownBeforeDialog_[4] = {};
 };
 
 }  // namespace mw

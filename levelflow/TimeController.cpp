@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
@@ -280,7 +281,12 @@ namespace {
 void turnOver5s(GameObject& part, vec3 euler) { startTween(part, rotateTo(euler).time(5).inLocalSpace()); }
 }  // namespace
 
+// The dumper stands still while its body turns: driving is held from the press until the
+// body is up (or, closing, back down).
+void TimeController::holdDumper(bool hold) { sendMessage(Car.get(), "Pause", Arg(hold)); }
+
 Routine TimeController::dumperAnimation() {
+  holdDumper(true);
   co_await wait(0);
   turnOver5s(*DumperBack, {-32, 0, 0});
   co_await wait(1.5f);
@@ -289,10 +295,12 @@ Routine TimeController::dumperAnimation() {
   conRoadParticle->setActive(true);
   co_await wait(0.5f);
   isDroping = true;
+  holdDumper(false);
   ownDialogs().joyStick1->setActive(true);
 }
 
 Routine TimeController::closeAnimation() {
+  holdDumper(true);
   co_await wait(0);
   conRoadParticle->setActive(false);
   turnOver5s(*dumperDoor, vec3(0));
@@ -300,6 +308,7 @@ Routine TimeController::closeAnimation() {
   turnOver5s(*DumperBack, vec3(0));
   co_await wait(2);
   isDroping = false;
+  holdDumper(false);
   ownDialogs().joyStick1->setActive(true);
 }
 

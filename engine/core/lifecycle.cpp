@@ -1,5 +1,6 @@
 // The lifecycle calls: load (awake) and enable when an object is first active, creation
-// (start) before a behaviour's first frame, disable, and destroy at the end of the frame.
+// (start) before a behaviour's first frame, disable, and destroy at the end of the frame; and
+// the line a callback's error logs (a missing reference, or an engine fault).
 #include <algorithm>
 #include <string>
 
@@ -88,7 +89,7 @@ void World::componentEnabledChanged(Component& c, bool on) {
 }
 
 std::size_t World::runStarts() {
-  // Only components come, enabled or activated since the last look can be due a creation call.
+  // Only a component added, enabled or activated since the last look can be due a creation call.
   refreshCallOrder();
   if (!startsDue_) return 0;
   startsDue_ = false;

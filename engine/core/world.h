@@ -1,7 +1,8 @@
 #pragma once
 // The world: its objects and systems, and the frame they run in. The engine's rules live
 // in one file each: world.cpp (objects and finding), lifecycle.cpp (load, enable, creation,
-// destroy), frame_order.cpp (the frame), routine_scheduler.cpp, tween_runner.cpp.
+// destroy, what a callback's error logs), frame_order.cpp (the frame), routine_scheduler.cpp,
+// tween_runner.cpp; fault.h holds the asserts on their invariants.
 #include <array>
 #include <chrono>
 #include <cstdint>

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_classes.h"
+#include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
@@ -52,6 +54,21 @@ TEST_F(Level7Scene, StartBringsInTheCraneWithOnlyFix) {
 }
 
 // The level flow records no win once the failed dialog has shown, whatever comes after.
+// The fourth view press brings the camera back behind the crane, the body it follows.
+TEST_F(Level7Scene, TheViewButtonsComeBackToTheCrane) {
+  pressStart();
+  Log::clear();
+  for (const char* view : {"btnLeft", "btnRight", "btnUp", "btnFront"}) {
+    rt.press(std::string("controllers/Views/") + view);
+    rt.stepFrames(3);
+  }
+  auto& follow = *obj("CraneCam").getComponent<VehicleFollowCamera>();
+  EXPECT_EQ(follow.target.get(), &obj("Crane"));
+  EXPECT_EQ(follow.targetRigidbody.get(), obj("Crane").getComponent<Rigidbody>());
+  for (auto& line : Log::recent()) EXPECT_EQ(line.find("Rigidbody"), std::string::npos) << line;
+  EXPECT_TRUE(obj("controllers/Views/btnLeft").activeSelf());
+}
+
 TEST_F(Level7Scene, WaterTouchedThenThePillarPlacedStaysFailed) {
   pressStart();
   auto& crane = *obj("Crane").getComponent<craneAnimations>();
