@@ -81,6 +81,26 @@ struct GuideAndSlab : BotWatch {
   int toHeap = 0, toBed = 0, elsewhere = 0;
 };
 
+// Level 11: the robot hands over at the car and at the truck, once each and in that order,
+// and the loaded truck stands stopped in its bay at the end.
+struct CrewThenTruck : BotWatch {
+  void frame(Runtime& rt) override {
+    const bool car = !rt.find("Yard/des1/des1Cube")->activeSelf(), truck = !rt.find("Yard/des2/des2Cube")->activeSelf();
+    if (truck && !car) ++outOfOrder;
+    if (rt.find("LoadedTruck")->activeSelf() && !truck) ++outOfOrder;
+  }
+  void won(Runtime& rt) override {
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(rt.logCount("Car Collided with the box!"), 1u);
+    EXPECT_EQ(rt.logCount("Car2 Collided with the box!"), 1u);
+    GameObject* truck = rt.find("LoadedTruck");
+    EXPECT_TRUE(truck->getComponent<Rigidbody>()->isKinematic()) << "stopped in the bay";
+    const vec3 at = truck->transform().position(), bay = rt.find("TruckBay")->transform().position();
+    EXPECT_LT(glm::length(vec2(at.x - bay.x, at.z - bay.z)), 6);
+  }
+  int outOfOrder = 0;
+};
+
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
@@ -105,6 +125,13 @@ const LevelRow kRows[] = {
      {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50, "1 pillar",
      {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
       "CraneUI/Arm"}},
+    {11, "Walk the white robot to the car,\nthe yellow one up the ramp to the\ntruck, then drive the loaded\ntruck to the bay by the house.",
+     {"Robot", "HUD11/robootbtn", "controllers/Controls/joystick1", "controllers/Clock", "controllers/Cash"}, 300, 2600,
+     0.6 * 300, 1, "3 steps",
+     {"controllers/Controls/joystick1", "controllers/Controls/Pedals/gas", "controllers/Controls/Pedals/brake",
+      "controllers/Controls/Pedals/handbrake", "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right",
+      "HUD11/robootbtn", "HUD11/rpm"},
+     [] { return std::make_unique<CrewThenTruck>(); }},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }
