@@ -1,8 +1,7 @@
 // Writes the scene files that are repeated layouts (fence posts, rows of patches and markers,
-// the lugs of a tyre)
-// from the few numbers that define them. Their output is committed under scenes/; a test
-// runs `make_layouts --check` so a hand edit of a generated file, or a generator change not
-// written out, fails `make test`.
+// the lugs of a tyre) from the few numbers that define them. Their output is committed under
+// scenes/; a test runs `make_layouts --check`, so a hand edit of a generated file, or a
+// generator change not written out, fails `make test`.
 //
 //   make_layouts [SCENES_DIR]          rewrite the generated files
 //   make_layouts --check [SCENES_DIR]  list the generated files that differ, exit 1 if any
@@ -54,8 +53,8 @@ Layout prefab(std::string name, json object) {
 struct Fence {
   std::string name;  // prefab name
   double west, east, south, north;
-  bool eastCornerPosts = false;       // when the east corner is off the 8 m grid
-  double gateFrom = 0, gateTo = -1;    // no south posts in [from, to]: the way in
+  bool eastCornerPosts = false;     // when the east corner is off the 8 m grid
+  double gateFrom = 0, gateTo = -1;  // no south posts in [from, to]: the way in
 };
 
 Layout fence(const Fence& f) {
