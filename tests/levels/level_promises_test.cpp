@@ -20,6 +20,7 @@
 #include "levelflow/GuideArrow.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
+#include "tasks/earthworks/smoothConcrete.h"
 #include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
@@ -140,6 +141,18 @@ struct SlabsLaid : BotWatch {
   }
 };
 
+// Level 10: every patch smoothed and, half a second on, in the finished material.
+struct PatchesSmoothed : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 49; ++n) {
+      GameObject& p = *rt.find("Patches/patch" + std::to_string(n));
+      EXPECT_FALSE(p.getComponent<BoxCollider>()->enabled()) << n;
+      EXPECT_FALSE(p.child(0)->activeSelf()) << n;
+      EXPECT_EQ(p.getComponent<MeshRenderer>()->material.color, rt.find("Roller")->getComponent<smoothConcrete>()->newMaterial.color) << n;
+    }
+  }
+};
+
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
@@ -172,6 +185,11 @@ const LevelRow kRows[] = {
      {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 2000, 0.6 * 350, 1,
      "3 frames", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<FramesSet>(); }},
+    {10, "Smooth the fresh concrete of the\nfirst floor: drive the roller over\nall 49 orange patches.",
+     {"Roller", "Pads", "Main Camera/CabSwitch", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 2200,
+     0.6 * 300, 1, "49 patches",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Main Camera/CabSwitch", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<PatchesSmoothed>(); }},
     {11, "Walk the white robot to the car,\nthe yellow one up the ramp to the\ntruck, then drive the loaded\ntruck to the bay by the house.",
      {"Robot", "HUD11/robootbtn", "controllers/Controls/joystick1", "controllers/Clock", "controllers/Cash"}, 300, 2600,
      0.6 * 300, 1, "3 steps",

@@ -309,6 +309,8 @@ std::vector<Layout> layouts() {
       grid({"layouts/level4_markers", "Markers", "earthworks/marker", "indi", level4Columns, level4Rows, 4.6,
             {{"Number", {{"active", false}}}}}),
       grid({"layouts/level4_patches", "Patches", "earthworks/patch", "patch", level4Columns, level4Rows, 0.015}),
+      grid({"layouts/level10_patches", "Patches", "earthworks/concrete_patch", "patch", steps(-13.5, 4.5, 7),
+            steps(-17.5, 4.5, 7), 0.02}),
       grid({"layouts/level5_patches", "Patches", "earthworks/dry_patch", "patch", steps(-13, 6.5, 5), steps(-37, 7, 10),
             0.02}),
   };
