@@ -453,7 +453,11 @@ int runWindowed(Runtime& runtime, const WindowOptions& options) {
     last = now;
     if (options.reportFrameTimes) report.add(ms(start, now) - times.idle, times.rendererWait);
     bool done = (options.maxFrames > 0 && frame >= options.maxFrames);
-    if (Input* in = world.system<Input>(); in && in->quitRequested()) done = true;
+    if (Input* in = world.system<Input>()) {
+      if (in->quitRequested()) done = true;
+      if (in->cursorVisible() != (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE))
+        SDL_ShowCursor(in->cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    }
     if (done) {
       if (options.reportFrameTimes) report.log();
       return 0;
