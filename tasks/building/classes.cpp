@@ -8,6 +8,7 @@
 #include "tasks/building/fixBlocks.h"
 #include "tasks/building/fixRods.h"
 #include "tasks/building/fixSlaps.h"
+#include "tasks/building/LifterSigns.h"
 #include "tasks/building/lifter.h"
 
 namespace mw {
@@ -22,6 +23,7 @@ void registerBuildingClasses() {
   r.add<detectCraftMachine>();
   r.add<fixSlaps>();
   r.add<dropSlaps>();
+  r.add<LifterSigns>();
 }
 
 }  // namespace mw
