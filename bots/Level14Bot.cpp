@@ -22,9 +22,9 @@ struct Route {
   std::vector<Point> points;
   float wheelbase;
 };
-// Through the gate, round onto the carrier's axis, up the ramp.
-const Route kFirstCar = {"Car1", {{-12, -50}, {1, -49.5f}, {7, -46}, {8, -41}, {8, -30}}, 2.8f};
-const Route kSecondCar = {"Car2", {{-12, -46}, {0, -48.5f}, {6.5f, -46}, {8, -41}, {8, -30}}, 2.8f};
+// Each car is brought to the same spot: straight through the gate and up the ramp.
+const Route kFirstCar = {"Car1", {{8, -45}, {8, -30}}, 2.8f};
+const Route kSecondCar = {"Car2", {{8, -45}, {8, -30}}, 2.8f};
 // Up the road, over the bridge, round to the west and into the bay.
 const Route kCarrier = {"finalTruck", {{8, -10}, {8, 16}, {4, 27}, {-4, 32.5f}, {-13, 33}}, 4.3f};
 

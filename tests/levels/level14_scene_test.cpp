@@ -24,7 +24,7 @@ class Level14Scene : public ::testing::Test {
   }
   void TearDown() override { resetLevelState(); }
   GameObject& obj(const char* path) { return *rt.find(path); }
-  /// Puts the first car down at (x, z), facing east, and lets physics see it there.
+  /// Puts the first car down at (x, z) and lets physics see it there.
   void placeCar(float x, float z) {
     obj("Car1").transform().setPosition(vec3(x, 0.1f, z));
     rt.stepFrames(3);
@@ -50,10 +50,10 @@ TEST_F(Level14Scene, TheBridgeItselfIsSafe) {
 }
 
 TEST_F(Level14Scene, TheGateLowersTheCameraAndRaisesItAgainForTheNextCar) {
-  placeCar(-14.5f, -48);
+  placeCar(8, -52.5f);
   EXPECT_FLOAT_EQ(cameraHeight(), 1);
   EXPECT_FALSE(obj("Yard/Gate/heightCube").activeSelf());
-  placeCar(-9.5f, -48);
+  placeCar(8, -47.5f);
   EXPECT_FLOAT_EQ(cameraHeight(), 2);
   EXPECT_TRUE(obj("Yard/Gate/heightCube").activeSelf()) << "ready for the blue car";
   EXPECT_FALSE(obj("Yard/Gate/heightCube2").activeSelf());
