@@ -17,8 +17,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/GuideArrow.h"
+#include "levelflow/LevelWin.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothConcrete.h"
@@ -233,6 +235,7 @@ class LevelPromises : public test::LevelTest, public ::testing::WithParamInterfa
     rt().stepFrames(10);
   }
   TimeController& clock() { return *rt().find("Main Camera")->getComponent<TimeController>(); }
+  const std::string& earned() { return rt().find("Main Camera/Dialogs/Success/Earned")->getComponent<Text>()->text; }
   const std::string& cardCount() { return rt().find("controllers/Count")->getComponent<TextMesh>()->text; }
   /// "0 / 28 mounds" (none done) or "28 / 28 mounds" (all done) for the row's "28 mounds".
   static std::string countOf(const std::string& all, bool done) {
@@ -319,6 +322,12 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   SettingsStore& store = world().settings();
   EXPECT_EQ(store.getInt("LevelOpen"), row().level);
   EXPECT_EQ(store.getInt("myCash"), row().reward) << "the first win pays the level's reward";
+  const int seconds = store.getInt("bestTime" + std::to_string(row().level));
+  EXPECT_NEAR(seconds, player->secondsToWin(), 1.5) << "the bot's time is the best time";
+  EXPECT_GE(store.getInt("stars" + std::to_string(row().level)), 2) << "a win under 60 % of the limit";
+  EXPECT_EQ(earned(), "Time " + clockText(seconds) + "   Best " + clockText(seconds) + "\n" +
+                          starsText(starsFor(seconds, static_cast<int>(row().limit))) + "\n+" +
+                          std::to_string(row().reward) + " $");
   EXPECT_TRUE(rt().logged("Reward " + std::to_string(row().reward) + "$ paid for level " +
                           std::to_string(row().level) + ": cash " + std::to_string(row().reward) + "$"));
 
@@ -329,6 +338,7 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   rt().stepFrames(2);
   EXPECT_EQ(store.getInt("myCash"), row().reward);
   EXPECT_EQ(store.getInt("LevelOpen"), row().level);
+  EXPECT_TRUE(earned().ends_with("\nReward already paid")) << earned();
 }
 
 // After START the hint line says what to do and the card counts from none; at every screen
