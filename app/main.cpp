@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -13,8 +14,8 @@
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
-#if __has_include("engine/platform/window.h")
-#include "engine/platform/window.h"
+#if __has_include("engine/platform/window_loop.h")
+#include "engine/platform/window_loop.h"
 #define MW_WINDOW_HEADER 1
 #endif
 
@@ -163,9 +164,8 @@ int runWindow(const Options& o) {
     std::cout << "No display found: running the headless demo instead (scene " << o.scene << ").\n";
     return runHeadless(o);
   }
-  mw::RuntimeOptions r = runtimeOptions(o, false);
-  mw::Runtime rt(r);
-  if (int rc = prepare(rt, o); rc != kOk) return rc;
+  auto rt = std::make_unique<mw::Runtime>(runtimeOptions(o, false));
+  if (int rc = prepare(*rt, o); rc != kOk) return rc;
   mw::WindowOptions w;
   if (o.width > 0) {
     w.width = o.width;
@@ -180,7 +180,7 @@ int runWindow(const Options& o) {
   }
   w.reportFrameTimes = o.frameTimes;
   w.pace = !o.unpaced;
-  int rc = mw::runWindowed(rt, w);
+  int rc = mw::runWindowed(std::move(rt), w);
   return rc == 0 ? kOk : kWindowFailed;
 #else
   if (!o.screenshot.empty()) {

@@ -11,7 +11,6 @@
 
 namespace mw {
 
-class Runtime;
 class GlRenderer;
 
 /// The window's own parts of a frame, beside the world's stages; with them they add up to
@@ -92,8 +91,5 @@ class GameWindow {
   GlRenderer* renderer_ = nullptr;
   WindowFrameTimes times_;
 };
-
-/// Runs the game in a window until it quits (or the screenshot frame); returns the exit code.
-int runWindowed(Runtime& runtime, const WindowOptions& options);
 
 }  // namespace mw
