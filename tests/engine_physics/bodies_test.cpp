@@ -1,5 +1,5 @@
 // Bodies, colliders, contacts and the fixed step.
-#include "fixture.h"
+#include "tests/support/physics_test.h"
 
 namespace mw::test {
 namespace {

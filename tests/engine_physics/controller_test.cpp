@@ -1,5 +1,5 @@
 // The character controller: walking, sliding, stepping, grounding and touch calls.
-#include "fixture.h"
+#include "tests/support/physics_test.h"
 
 namespace mw::test {
 namespace {

@@ -1,5 +1,5 @@
 // Ray casts: nearest hit, length, layers, triggers, starting inside.
-#include "fixture.h"
+#include "tests/support/physics_test.h"
 
 namespace mw::test {
 namespace {

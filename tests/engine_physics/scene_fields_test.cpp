@@ -2,7 +2,7 @@
 #include "engine/fx/classes.h"
 #include "engine/physics/classes.h"
 #include "engine/scene/scene_loader.h"
-#include "fixture.h"
+#include "tests/support/physics_test.h"
 
 namespace mw::test {
 namespace {

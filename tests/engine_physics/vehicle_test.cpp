@@ -1,7 +1,7 @@
 // A four-wheeled vehicle on ray-cast wheels: drive, brake, steer, rpm.
 #include <cmath>
 
-#include "fixture.h"
+#include "tests/support/physics_test.h"
 
 namespace mw::test {
 namespace {

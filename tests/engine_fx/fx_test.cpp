@@ -1,7 +1,7 @@
 // Particles that hit colliders, and keyframed animation clips.
 #include "engine/fx/classes.h"
 #include "engine/core/class_registry.h"
-#include "fixture.h"
+#include "tests/support/physics_test.h"
 
 namespace mw::test {
 namespace {

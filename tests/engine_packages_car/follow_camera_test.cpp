@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "engine/packages/car/vehicle_follow_camera.h"
+#include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
-#include "rig.h"
+#include "levelflow/LevelState.h"
+#include "levelflow/classes.h"
 
 namespace mw::test {
 namespace {
@@ -15,8 +20,17 @@ const char* kFollowScene = R"({ "scene": "follow", "objects": [
       { "type": "VehicleFollowCamera", "enabled": false, "target": "Target", "distance": 10, "height": 4 },
       { "type": "VehicleFollowCamera", "target": "Target", "targetRigidbody": "Target:Rigidbody", "distance": 10, "height": 4 } ] } ] })";
 
+// The level flow wires its restart flag into the follow camera; its classes bring that in.
+std::unique_ptr<Runtime> makeRuntime(const char* scene) {
+  registerLevelflowClasses();
+  resetLevelState();
+  auto rt = std::make_unique<Runtime>(RuntimeOptions{});
+  if (!rt->loadSceneJson(scene, "test scene")) throw std::runtime_error(rt->lastError());
+  return rt;
+}
+
 TEST(VehicleFollowCamera, RestartRequestIsTakenAtCreation) {
-  auto rt = makeRuntime(kPlatformDesktop, kFollowScene);
+  auto rt = makeRuntime(kFollowScene);
   GameDialogs::restartcar = true;  // what the restart button leaves for the reloaded level
   rt->step();
   EXPECT_FALSE(GameDialogs::restartcar);
@@ -32,7 +46,7 @@ TEST(VehicleFollowCamera, RestartRequestIsTakenAtCreation) {
 }
 
 TEST(VehicleFollowCamera, SettlesBehindAndAboveTheTarget) {
-  auto rt = makeRuntime(kPlatformDesktop, kFollowScene);
+  auto rt = makeRuntime(kFollowScene);
   GameObject& target = *rt->find("Target");
   Transform& cam = rt->find("Cam")->transform();
   rt->step();
