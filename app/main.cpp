@@ -50,6 +50,9 @@ struct Options {
 };
 
 bool haveDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* s = std::getenv(v); s && *s) return true;
   // An explicit SDL driver (offscreen for screenshots without an X server) counts too.
@@ -65,6 +68,9 @@ mw::RuntimeOptions runtimeOptions(const Options& o, bool headless) {
   r.dt = o.dt;
   r.silentAudio = headless;
   r.logToStdout = headless;
+#ifdef __EMSCRIPTEN__
+  r.logToStdout = true;  // the browser's console
+#endif
   return r;
 }
 

@@ -332,6 +332,15 @@ SettingsStore::Stamp SettingsStore::stampNow() const {
   return s;
 }
 
+namespace {
+std::function<void()>& savedHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void setSettingsSavedHook(std::function<void()> hook) { savedHook() = std::move(hook); }
+
 void SettingsStore::open(const fs::path& file) {
   *this = SettingsStore();
   file_ = file;
@@ -554,6 +563,7 @@ void SettingsStore::save(bool waitForLock) {
   if (!problem_.empty()) log("Settings: saving " + file_.string() + " works again");
   problem_.clear();
   failures_ = 0;
+  if (savedHook()) savedHook()();
 }
 
 }  // namespace mw

@@ -2,6 +2,7 @@
 // The settings store: integers under string keys, durable without being asked.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,6 +85,10 @@ SettingsRead readSettings(std::string_view text);
 /// Serialises values as the store writes them; parse returns false on any problem.
 std::string formatSettings(const SettingsValues& values);
 bool parseSettings(std::string_view text, SettingsValues& out, std::string& error);
+
+/// Called after each save that reached the settings file (the browser copies the data
+/// folder into its own storage then). One hook for the process; empty: none.
+void setSettingsSavedHook(std::function<void()> hook);
 
 enum class FileRead { Ok, Absent, Refused };
 /// Reads a regular file of at most `maxBytes` without waiting on it: FIFOs, devices, folders

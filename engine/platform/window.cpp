@@ -1,7 +1,7 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -104,6 +104,10 @@ struct GameWindow::Impl {
 
 GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
   impl_->pace = o.pace;
+#ifdef __EMSCRIPTEN__
+  // Keys reach the game while its canvas has the focus, not while the page's buttons do.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
   if (!o.videoDriver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, o.videoDriver.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error_ = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -285,6 +289,11 @@ void GameWindow::pollEvents(World& world) {
         if (ev.key.repeat) break;
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F3) overlay_ = !overlay_;
         if (auto k = keyFor(ev.key.keysym.scancode)) {
+#ifdef __EMSCRIPTEN__
+          // Escape is a phone's back key, which leaves a level at once; a browser has no back
+          // key, and a keyboard's Escape on a touch screen must not do that.
+          if (android && *k == Key::Escape) break;
+#endif
           InputEvent e{ev.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
           e.key = *k;
           push(e);
@@ -348,6 +357,12 @@ Pixels GameWindow::readPixels() const {
 }
 
 void GameWindow::present() {
+#ifdef __EMSCRIPTEN__
+  // The browser shows the frame when the frame function returns, paced by its animation frame.
+  times_.rendererWait = 0;
+  times_.idle = 0;
+  return;
+#endif
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
   // Finished, not queued: the frame counts once the renderer has drawn it.

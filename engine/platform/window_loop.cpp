@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/browser_page.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 
@@ -123,12 +124,16 @@ int runWindowed(std::unique_ptr<Runtime> runtime, const WindowOptions& options) 
 #ifdef __EMSCRIPTEN__
   // A loop here would freeze the tab: the browser calls the frame at each animation frame.
   // The loop lives on the heap, since leaving main unwinds its caller's locals.
+  browser::attach(loop->runtime());
   emscripten_set_main_loop_arg(
       [](void* p) {
         auto* l = static_cast<WindowLoop*>(p);
-        if (l->frame()) return;
+        bool more = l->frame();
+        browser::frameShown(l->frames());
+        if (more) return;
         emscripten_cancel_main_loop();
         delete l;
+        browser::gameEnded();
       },
       loop.release(), 0, 1);
   return 0;

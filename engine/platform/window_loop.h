@@ -24,6 +24,8 @@ class WindowLoop {
   /// 0, or 1 when the screenshot could not be written.
   int exitCode() const { return exitCode_; }
   Runtime& runtime() { return *runtime_; }
+  /// Frames run so far.
+  long long frames() const { return frame_; }
 
  private:
   struct Report;
