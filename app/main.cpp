@@ -1,8 +1,11 @@
 // marlowick: the game window, the headless runner, the bots and the scene checker.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -207,17 +210,32 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "Run without a window: null renderer, silent audio, log to stdout");
   app.add_option("--scene", o.scene, "Scene to start, by build index or name (0 = main menu)");
   app.add_option("--frames", o.frames, "Frames to run headless (default 600; with --bot, until the bot is done), or the frame to screenshot")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& s) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            long long v = std::strtoll(s.c_str(), &end, 10);
+            if (s.empty() || end != s.c_str() + s.size() || errno == ERANGE || v < 0)
+              return "must be a whole number of frames, 0 or more, got " + s;
+            if (v > std::numeric_limits<int>::max())
+              return "must be at most " + std::to_string(std::numeric_limits<int>::max()) + ", got " + s;
+            return {};
+          },
+          "FRAMES"));
   const float maxDt = mw::GameTime{}.maximumDeltaTime;
+  constexpr double kMinDt = 0.0001;
   app.add_option("--dt", o.dt, "Fixed frame time in seconds for headless runs (above 0, at most the engine's cap)")
       ->check(CLI::Validator(
           [maxDt](std::string& s) -> std::string {
             char* end = nullptr;
             double v = std::strtod(s.c_str(), &end);
-            if (s.empty() || end != s.c_str() + s.size()) return "--dt must be a number of seconds, got " + s;
+            if (s.empty() || end != s.c_str() + s.size()) return "must be a number of seconds, got " + s;
             if (!std::isfinite(v) || !(v > 0) || v > maxDt)
-              return "--dt must be above 0 and at most " + std::to_string(maxDt) +
+              return "must be above 0 and at most " + std::to_string(maxDt) +
                      " s (the engine caps a frame's time there), got " + s;
+            if (v < kMinDt)
+              return "must be at least " + std::to_string(kMinDt).substr(0, 6) +
+                     " s (below that game time hardly moves: a second of play takes more than 10000 frames), got " + s;
             return {};
           },
           "SECONDS"));
@@ -238,6 +256,30 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     int rc = app.exit(e);
     return rc == 0 ? kOk : kUsage;
+  }
+  // An empty name would mean the player's own folder, or the game's scenes: say so instead.
+  for (const char* name : {"--data-dir", "--scenes-dir", "--screenshot"}) {
+    if (app.count(name) > 0 && app[name]->as<std::string>().empty()) {
+      std::cerr << "marlowick: " << name << " needs a name, got an empty one\n";
+      return kUsage;
+    }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    std::cerr << "marlowick: --screenshot needs the window; leave out --headless (without a display, run under xvfb-run)\n";
+    return kUsage;
+  }
+  if (!o.scenesDir.empty()) {
+    std::error_code ec;
+    const std::filesystem::path dir(o.scenesDir);
+    if (!std::filesystem::is_directory(dir, ec)) {
+      std::cerr << "marlowick: --scenes-dir " << o.scenesDir
+                << ": no such folder (it should hold build_list.json, the scene files and prefabs/)\n";
+      return kUsage;
+    }
+    if (!std::filesystem::is_regular_file(dir / "build_list.json", ec)) {
+      std::cerr << "marlowick: --scenes-dir " << o.scenesDir << " holds no build_list.json\n";
+      return kUsage;
+    }
   }
   if (!o.size.empty()) {
     unsigned w = 0, h = 0;

@@ -1,11 +1,13 @@
 #include "bots/DriverHands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "driving/Rotation.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui.h"
 
 namespace mw {
 
@@ -21,14 +23,45 @@ Local toLocal(const Transform& t, vec3 world) {
   return {glm::dot(d, right), glm::dot(d, fwd)};
 }
 
+bool DriverHands::feet(Runtime& rt, Feet wanted) {
+  if (gearDown_) {
+    mouse(rt, false, pad("Gear"));
+    gearDown_ = false;
+    feet_.reverse = !feet_.reverse;
+    return false;
+  }
+  const bool gearWrong = wanted.reverse != feet_.reverse;
+  if (feet_.gas && (!wanted.gas || gearWrong)) {
+    mouse(rt, false, pad("Gas"));
+    feet_.gas = false;
+  } else if (feet_.brake && (!wanted.brake || gearWrong)) {
+    mouse(rt, false, pad("Brake"));
+    feet_.brake = false;
+  } else if (gearWrong) {
+    gearDown_ = mouse(rt, true, pad("Gear"));
+  } else if (wanted.gas && !feet_.gas) {
+    feet_.gas = mouse(rt, true, pad("Gas"));
+  } else if (wanted.brake && !feet_.brake) {
+    feet_.brake = mouse(rt, true, pad("Brake"));
+  } else {
+    return true;
+  }
+  return false;
+}
+
 bool DriverHands::mouse(Runtime& rt, bool down, const std::string& path) {
   vec2 at;
   std::string why;
   if (!rt.screenPosition(path, at, why)) return false;
-  InputEvent e{down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp};
-  e.position = at;
-  rt.pushInput(e);
+  pointer(rt, down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp, at);
   return true;
+}
+
+void DriverHands::pointer(Runtime& rt, InputEvent::Kind kind, vec2 at) {
+  InputEvent e{kind};
+  e.position = at;
+  pointer_ = at;
+  rt.pushInput(e);
 }
 
 void DriverHands::hold(Runtime& rt, Key k, bool down) {
@@ -59,6 +92,39 @@ void DriverHands::steerTo(Runtime& rt, GameObject& vehicle, float wantedTotal) {
 void DriverHands::letGoOfTheKeys(Runtime& rt) {
   key(rt, false, false);
   key(rt, true, false);
+}
+
+vec2 DriverHands::pointFor(const Slider& s, float value) {
+  const auto* rect = s.gameObject().getComponent<RectTransform>();
+  vec4 r = rect->screenRect();
+  float t = s.maxValue == s.minValue ? 0 : std::clamp((value - s.minValue) / (s.maxValue - s.minValue), 0.0f, 1.0f);
+  float h = static_cast<float>(s.gameObject().world().screenHeight());
+  switch (s.direction) {
+    case Slider::Direction::LeftToRight: return {r.x + t * r.z, h - (r.y + r.w / 2)};
+    case Slider::Direction::RightToLeft: return {r.x + (1 - t) * r.z, h - (r.y + r.w / 2)};
+    case Slider::Direction::TopToBottom: return {r.x + r.z / 2, h - (r.y + t * r.w)};
+    case Slider::Direction::BottomToTop: return {r.x + r.z / 2, h - (r.y + (1 - t) * r.w)};
+  }
+  return {0, 0};
+}
+
+bool DriverHands::dragToward(Runtime& rt, const Slider& s, float value, float pixelsPerFrame) {
+  if (!dragging_) {  // take hold of the knob
+    pointer(rt, InputEvent::Kind::MouseDown, pointFor(s, s.value()));
+    dragging_ = true;
+    return false;
+  }
+  vec2 d = pointFor(s, value) - pointer_;
+  float len = glm::length(d);
+  if (len < 0.5f) return true;
+  pointer(rt, InputEvent::Kind::MouseMove, pointer_ + d * std::min(1.0f, pixelsPerFrame / len));
+  return false;
+}
+
+void DriverHands::letGoOfTheSlider(Runtime& rt) {
+  if (!dragging_) return;
+  pointer(rt, InputEvent::Kind::MouseUp, pointer_);
+  dragging_ = false;
 }
 
 }  // namespace mw

@@ -1,8 +1,10 @@
 #pragma once
-// What a bot's hands do in a driving level: hold and lift the pads with the mouse, turn the
-// steering wheel with the arrow keys, and see a point relative to the vehicle.
+// What a bot's hands do in a driving level: the feet on the gas, brake and gear pads (the
+// mouse held on them), the arrow keys on the steering wheel, other keys, slider knobs
+// dragged with the mouse, and a point seen relative to the vehicle.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
@@ -11,6 +13,7 @@ namespace mw {
 
 class GameObject;
 class Runtime;
+class Slider;
 class Transform;
 
 struct Local {
@@ -18,8 +21,21 @@ struct Local {
 };
 Local toLocal(const Transform& vehicle, vec3 world);
 
+/// The pads the feet should be on; the gear pad toggles forward and reverse.
+struct Feet {
+  bool gas = false, brake = false, reverse = false;
+};
+
 class DriverHands {
  public:
+  /// `pads`: the path of the level's pads ("Pads", or "HandOver/Pads" in level 3).
+  explicit DriverHands(std::string pads = "Pads") : pads_(std::move(pads)) {}
+
+  /// Moves the feet toward `wanted` with one mouse event a frame: lifts what should be
+  /// lifted, changes gear (press and release), then presses. True once they are there.
+  bool feet(Runtime& rt, Feet wanted);
+  const Feet& feetNow() const { return feet_; }
+
   /// Mouse down or up on an on-screen object (by path); false when it is not on screen.
   bool mouse(Runtime& rt, bool down, const std::string& path);
   /// Holds or lets go of the Left or Right arrow key.
@@ -32,7 +48,23 @@ class DriverHands {
   void steerTo(Runtime& rt, GameObject& vehicle, float wantedTotal);
   void letGoOfTheKeys(Runtime& rt);
 
+  /// Drags `slider`'s knob toward `value`, at most `pixelsPerFrame` a frame: takes hold of
+  /// the knob first. True once the pointer is there (the knob is still held).
+  bool dragToward(Runtime& rt, const Slider& slider, float value, float pixelsPerFrame);
+  /// Lets go of a held slider knob.
+  void letGoOfTheSlider(Runtime& rt);
+
  private:
+  std::string pad(const char* name) const { return pads_ + "/" + name; }
+  void pointer(Runtime& rt, InputEvent::Kind kind, vec2 at);
+  /// Where a pointer sets `slider` to `value` (bottom-up pixels).
+  static vec2 pointFor(const Slider& slider, float value);
+
+  std::string pads_;
+  Feet feet_;
+  bool gearDown_ = false;
+  bool dragging_ = false;
+  vec2 pointer_{0};
   std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
 };
 

@@ -1,22 +1,10 @@
 #include "bots/classes.h"
 
-#include <memory>
-
-#include "bots/Level3Bot.h"
-#include "bots/Level4Bot.h"
-#include "bots/Level5Bot.h"
-#include "bots/Level6Bot.h"
-#include "bots/Level7Bot.h"
-#include "engine/runtime/level_bot.h"
+#include "bots/BotBase.h"
 
 namespace mw {
 
-void registerLevelBots() {
-  registerLevelBot("level3", [] { return std::make_unique<Level3Bot>(); });
-  registerLevelBot("level4", [] { return std::make_unique<Level4Bot>(); });
-  registerLevelBot("level5", [] { return std::make_unique<Level5Bot>(); });
-  registerLevelBot("level6", [] { return std::make_unique<Level6Bot>(); });
-  registerLevelBot("level7", [] { return std::make_unique<Level7Bot>(); });
-}
+// Each bot registers itself in its own file (a BotRegistrar); this hands them all over.
+void registerBotsClasses() { BotRegistrations::installAll(); }
 
 }  // namespace mw

@@ -3,6 +3,6 @@
 namespace mw {
 
 /// Registers every level's bot under its scene name (`--bot`, the level tests).
-void registerLevelBots();
+void registerBotsClasses();
 
 }  // namespace mw

@@ -43,6 +43,53 @@ function(marlowick_library name)
   marlowick_warnings(${name})
 endfunction()
 
+# marlowick_game_folder(NAME [SELF_REGISTERING] DEPS...) declares a game folder: the library
+# game_NAME of its .cpp files on the engine and DEPS (the folders below it), and, when it has a
+# classes.cpp, that file's `void register<Name>Classes()` (levelflow: registerLevelflowClasses)
+# in the game's registration, which the build writes (marlowick_game_registration). A
+# SELF_REGISTERING folder's files register themselves and nothing names them: it links whole.
+function(marlowick_game_folder name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SELF_REGISTERING" "" "")
+  marlowick_library(game_${name} engine ${arg_UNPARSED_ARGUMENTS})
+  if(arg_SELF_REGISTERING)
+    set_property(GLOBAL APPEND PROPERTY MARLOWICK_GAME_LIBRARIES "$<LINK_LIBRARY:WHOLE_ARCHIVE,game_${name}>")
+  else()
+    set_property(GLOBAL APPEND PROPERTY MARLOWICK_GAME_LIBRARIES game_${name})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/classes.cpp)
+    string(SUBSTRING ${name} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${name} 1 -1 rest)
+    set_property(GLOBAL APPEND PROPERTY MARLOWICK_GAME_REGISTRATIONS "register${first}${rest}Classes")
+  endif()
+endfunction()
+
+# marlowick_game_registration(TARGET) gives TARGET every declared game folder and the function
+# `registerGameFolders()`, which calls their registrations in the order they were declared.
+function(marlowick_game_registration target)
+  get_property(libraries GLOBAL PROPERTY MARLOWICK_GAME_LIBRARIES)
+  get_property(registrations GLOBAL PROPERTY MARLOWICK_GAME_REGISTRATIONS)
+  set(declarations "")
+  set(calls "")
+  foreach(fn ${registrations})
+    string(APPEND declarations "void ${fn}();\n")
+    string(APPEND calls "  ${fn}();\n")
+  endforeach()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/game_folders.cpp)
+  file(CONFIGURE OUTPUT ${source} @ONLY CONTENT
+"// Written by marlowick_game_registration (cmake/Marlowick.cmake) from the game folders.
+namespace mw {
+
+${declarations}
+void registerGameFolders() {
+${calls}}
+
+}  // namespace mw
+")
+  target_sources(${target} PRIVATE ${source})
+  target_link_libraries(${target} PUBLIC ${libraries})
+endfunction()
+
 # The environment every test process needs (source folder, dummy video, silent audio,
 # sanitizer options), compiled into each test executable.
 function(marlowick_test_environment)
@@ -52,6 +99,7 @@ function(marlowick_test_environment)
   add_library(marlowick_test_environment OBJECT ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
   target_compile_definitions(marlowick_test_environment PRIVATE
     MARLOWICK_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" $<$<BOOL:${MARLOWICK_SANITIZE}>:MARLOWICK_TEST_SANITIZE>)
+  target_link_libraries(marlowick_test_environment PRIVATE engine_core GTest::gtest)
   marlowick_warnings(marlowick_test_environment)
 endfunction()
 

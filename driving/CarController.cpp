@@ -26,12 +26,6 @@ constexpr float kMostSteer = 60;
 
 bool isDesktop(int platform) { return platform == kPlatformEditor || platform == kPlatformDesktop; }
 
-// A pad without its picture stops the step like any other missing scene object.
-SpriteRenderer& spriteOf(const Ref<GameObject>& pad) {
-  auto* sprite = pad->getComponent<SpriteRenderer>();
-  if (!sprite) throw MissingReference(pad.field() + ":SpriteRenderer");
-  return *sprite;
-}
 }  // namespace
 
 void CarController::describe(ClassBuilder<CarController>& c) {
@@ -43,7 +37,7 @@ void CarController::describe(ClassBuilder<CarController>& c) {
       .field("tyre", &CarController::tyre)
       .field("Center_of_Mass", &CarController::Center_of_Mass)
       .field("Center_of_Mass_Break", &CarController::Center_of_Mass_Break)
-      .field("enginePower", &CarController::enginePower)
+      .field("enginePower", &CarController::enginePower, Range::atLeast(0))
       .field("GasPad", &CarController::GasPad)
       .field("BreakPad", &CarController::BreakPad)
       .field("GearPad", &CarController::GearPad)
@@ -62,15 +56,8 @@ void CarController::describe(ClassBuilder<CarController>& c) {
       .field("isGameHasMoreTires", &CarController::isGameHasMoreTires)
       .field("StartTheCar", &CarController::StartTheCar)
       .field("EngineStart", &CarController::EngineStart)
-      .customField("maxSteer",
-                   [](CarController& car, FieldReader& r) {
-                     float v = 0;
-                     if (!r.read(v)) return false;
-                     // A full lock past this folds the wheel under the vehicle.
-                     if (!(v >= 0 && v <= kMostSteer)) return r.fail("steer angle out of range (0 to 60 degrees)");
-                     car.maxSteer = v;
-                     return true;
-                   })
+      // A full lock past this folds the wheel under the vehicle.
+      .field("maxSteer", &CarController::maxSteer, Range{0, kMostSteer})
       .method("Default", &CarController::Default)
       .method("ApplyBreaks", &CarController::ApplyBreaks)
       .method("Pause", &CarController::Pause)
@@ -185,10 +172,7 @@ void CarController::update() {
     }
   }
 
-  auto disk = [&](std::size_t i) -> Transform& {
-    if (i >= frdisks.size()) throw MissingReference("frdisks[" + std::to_string(i) + "]");
-    return frdisks[i]->transform();
-  };
+  auto disk = [&](std::size_t i) -> Transform& { return requireAt(frdisks, i, "frdisks").transform(); };
   if (world().settings().getInt(SettingsKeys::steering) != 0) {
     float yaw = 20 * in.acceleration().x;
     disk(0).setLocalEulerAngles(vec3(0, yaw, 0));
@@ -201,8 +185,7 @@ void CarController::update() {
   if (isGameHasMoreTires) {
     float dt = gameTime().deltaTime;
     for (int i : {4, 5}) {
-      if (static_cast<std::size_t>(i) >= tyre.size()) throw MissingReference("tyre[" + std::to_string(i) + "]");
-      tyre[static_cast<std::size_t>(i)]->transform().rotate(vec3(GetCollider(i)->rpm() * 6 * dt, 0, 0));
+      requireAt(tyre, static_cast<std::size_t>(i), "tyre").transform().rotate(vec3(GetCollider(i)->rpm() * 6 * dt, 0, 0));
     }
   }
 }
@@ -227,7 +210,7 @@ bool CarController::hitIs(const Ref<GameObject>& o) const {
 }
 
 void CarController::toggleGear() {
-  spriteOf(GearPad).sprite = isForwardGear ? gearReverse : gearForward;
+  GearPad.require<SpriteRenderer>().sprite = isForwardGear ? gearReverse : gearForward;
   isForwardGear = !isForwardGear;
 }
 
@@ -242,9 +225,7 @@ void CarController::toggleInnerCamera() {
 }
 
 void CarController::playHorn() {
-  auto* source = gameObject().getComponent<AudioSource>();
-  if (!source) throw MissingReference("AudioSource");
-  source->playOneShot(hornSound);
+  gameObject().require<AudioSource>().playOneShot(hornSound);
 }
 
 void CarController::touchPath() {
@@ -265,7 +246,7 @@ void CarController::touchPath() {
         apply_gas = false;
       }
       if (hitIs(joystick)) {
-        spriteOf(joystick).sprite = isjoystickup ? joyReverse : joyForward;
+        joystick.require<SpriteRenderer>().sprite = isjoystickup ? joyReverse : joyForward;
         isjoystickup = !isjoystickup;
       }
       if (hitIs(GearPad)) toggleGear();
@@ -379,23 +360,13 @@ void CarController::keyPath() {
 
 // ---- operations ----
 
-Rigidbody& CarController::body() const {
-  auto* rb = gameObject().getComponent<Rigidbody>();
-  if (!rb) throw MissingReference("Rigidbody");
-  return *rb;
-}
+Rigidbody& CarController::body() const { return gameObject().require<Rigidbody>(); }
 
 WheelCollider* CarController::GetCollider(int n) const {
-  std::string name = "wheels[" + std::to_string(n) + "]";
-  if (n < 0 || static_cast<std::size_t>(n) >= wheels.size()) throw MissingReference(name);
-  GameObject* w = wheels[static_cast<std::size_t>(n)].get();
-  if (!w) throw MissingReference(name);
-  auto* wc = w->getComponent<WheelCollider>();
-  if (!wc) throw MissingReference(name + ":WheelCollider");
-  return wc;
+  return &requireAt(wheels, static_cast<std::size_t>(n), "wheels").require<WheelCollider>();
 }
 
-void CarController::Default() { spriteOf(GearPad).sprite = gearForward; }
+void CarController::Default() { GearPad.require<SpriteRenderer>().sprite = gearForward; }
 
 void CarController::ApplyBreaks() { log(gameObject().name + " breaks"); }
 

@@ -13,16 +13,15 @@ void StuckHint::describe(ClassBuilder<StuckHint>& c) {
 void StuckHint::start() { hint->setActive(false); }
 
 void StuckHint::update() {
-  auto* car = gameObject().getComponent<CarController>();
-  auto* body = gameObject().getComponent<Rigidbody>();
-  if (!car || !body) throw MissingReference(!car ? "CarController" : "Rigidbody");
+  auto& car = gameObject().require<CarController>();
+  auto& body = gameObject().require<Rigidbody>();
   GameObject& shown = *hint;
-  const float speed = glm::length(body->velocity());
-  const bool driving = car->enabled() && !TimeController::isGamePaused && !TimeController::isTimeOver;
+  const float speed = glm::length(body.velocity());
+  const bool driving = car.enabled() && !TimeController::isGamePaused && !TimeController::isTimeOver;
 
   if (shown.activeSelf()) {
     // Gone once the player has changed gear and got moving, or a while after letting go.
-    const bool freed = car->isForwardGear != forwardAtHint_ && speed > 2 * stillSpeed;
+    const bool freed = car.isForwardGear != forwardAtHint_ && speed > 2 * stillSpeed;
     idleFor_ = CarController::apply_gas ? 0 : idleFor_ + gameTime().deltaTime;
     if (freed || !driving || idleFor_ > kLinger) {
       shown.setActive(false);
@@ -33,7 +32,7 @@ void StuckHint::update() {
   if (driving && CarController::apply_gas && speed < stillSpeed) stuckFor_ += gameTime().deltaTime;
   else stuckFor_ = 0;
   if (stuckFor_ >= after) {
-    forwardAtHint_ = car->isForwardGear;
+    forwardAtHint_ = car.isForwardGear;
     idleFor_ = 0;
     shown.setActive(true);
   }

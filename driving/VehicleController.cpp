@@ -12,14 +12,6 @@
 
 namespace mw {
 
-namespace {
-template <class T>
-T& componentOf(const Ref<GameObject>& object, const std::string& field, const char* what) {
-  if (auto* c = object->getComponent<T>()) return *c;
-  throw MissingReference(field + " (" + what + ")");
-}
-}  // namespace
-
 void VehicleController::describe(ClassBuilder<VehicleController>& c) {
   c.field("exc", &VehicleController::exc)
       .field("dumper", &VehicleController::dumper)
@@ -31,31 +23,25 @@ void VehicleController::describe(ClassBuilder<VehicleController>& c) {
 }
 
 VehicleController& VehicleController::ofMainCamera(World& world) {
-  GameObject* camera = world.findWithTag("MainCamera");
-  if (!camera) throw MissingReference("object tagged \"MainCamera\"");
-  if (auto* controller = camera->getComponent<VehicleController>()) return *controller;
-  throw MissingReference("VehicleController on '" + camera->path() + "'");
+  return world.requireTagged("MainCamera").require<VehicleController>();
 }
 
 void VehicleController::start() {
-  auto* listener = gameObject().getComponent<AudioListener>();
-  if (!listener) throw MissingReference(gameObject().name + " (AudioListener)");
-  listener->setEnabled(true);
+  gameObject().require<AudioListener>().setEnabled(true);
 }
 
 void VehicleController::ChangeCar() {
   for (std::size_t i = 0; i < exc.size(); ++i) {
     if (static_cast<int>(i) == world().settings().getInt(SettingsKeys::choice)) continue;
-    const std::string field = "exc[" + std::to_string(i) + "]";
-    Ref<GameObject> entry(exc[i].get(), field);
-    componentOf<CarController>(entry, field, "CarController").setEnabled(false);
-    componentOf<Rotation>(entry, field, "Rotation").setEnabled(false);
+    GameObject& entry = requireAt(exc, i, "exc");
+    entry.require<CarController>().setEnabled(false);
+    entry.require<Rotation>().setEnabled(false);
   }
-  componentOf<Rigidbody>(dumper, "dumper", "Rigidbody").setKinematic(false);
-  CarController& car = componentOf<CarController>(dumper, "dumper", "CarController");
+  dumper.require<Rigidbody>().setKinematic(false);
+  CarController& car = dumper.require<CarController>();
   car.setEnabled(true);
   car.Default();
-  componentOf<Rotation>(dumper, "dumper", "Rotation").setEnabled(true);
+  dumper.require<Rotation>().setEnabled(true);
 }
 
 void VehicleController::ApplyBreaks(int) {

@@ -20,11 +20,6 @@ constexpr float kSwingTop = 0.7f;
 constexpr double kSwingOutEnds = 0.69;   // compared in double precision
 constexpr float kGrowthPerLoad = 0.5f;
 
-SpriteRenderer& spriteOf(GameObject& object) {
-  if (auto* sprite = object.getComponent<SpriteRenderer>()) return *sprite;
-  throw MissingReference(object.name + " (SpriteRenderer)");
-}
-
 }  // namespace
 
 void excavatormovement::describe(ClassBuilder<excavatormovement>& c) {
@@ -117,14 +112,13 @@ void excavatormovement::takeJoystickPress() {
   fillAgainText->setActive(false);
   log("new " + pressed->name);
   status = !status;
-  spriteOf(*pressed).sprite = joyReverse;
+  joystick.require<SpriteRenderer>().sprite = joyReverse;
   isJoyStickPressed = true;
   isjoystickup = !isjoystickup;
-  auto* clip = gameObject().getComponent<Animation>();
-  if (!clip) throw MissingReference(gameObject().name + " (Animation)");
-  clip->play(kLoadClip);
+  auto& clip = gameObject().require<Animation>();
+  clip.play(kLoadClip);
   ++Counter;
-  startRoutine("SwitchVehicle", Arg(clip->clipLength(kLoadClip)));
+  startRoutine("SwitchVehicle", Arg(clip.clipLength(kLoadClip)));
 }
 
 // ---------------------------------------------------------------- routines
@@ -132,7 +126,7 @@ void excavatormovement::takeJoystickPress() {
 Routine excavatormovement::SwitchVehicle(float t) {
   co_await wait(t);
   isJoyStickPressed = false;
-  spriteOf(*joystick).sprite = joyForward;
+  joystick.require<SpriteRenderer>().sprite = joyForward;
   if (howManyTimesPick == Counter) {
     dumperArrow->setActive(true);
     joystick->setActive(false);

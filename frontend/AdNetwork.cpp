@@ -15,10 +15,12 @@ std::string AdNetwork::EMAIL_SUBJECT{Publisher::kAppName};
 std::string AdNetwork::EMAIL_ID{Publisher::kSupportEmail};
 
 void AdNetwork::describe(ClassBuilder<AdNetwork>& c) {
-  c.method("moreAppsLink", &AdNetwork::moreApps)
-      .method("rateUsLink", &AdNetwork::rateUs)
-      .method("SendFeedbackMail", &AdNetwork::feedback)
-      .method("loadAdNetwork", &AdNetwork::load);
+  c.classState(&AdNetwork::EMAIL_SUBJECT, std::string(Publisher::kAppName))
+      .classState(&AdNetwork::EMAIL_ID, std::string(Publisher::kSupportEmail))
+      .method("moreAppsLink", &AdNetwork::moreAppsLink)
+      .method("rateUsLink", &AdNetwork::rateUsLink)
+      .method("SendFeedbackMail", &AdNetwork::SendFeedbackMail)
+      .method("loadAdNetwork", &AdNetwork::loadAdNetwork);
 }
 
 std::string AdNetwork::appDetailsUrl() {

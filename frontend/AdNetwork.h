@@ -27,12 +27,6 @@ class AdNetwork : public Behaviour {
   static std::string appDetailsUrl();
   /// mailto: link with the same four fields the plug-in gets.
   static std::string feedbackMailto();
-
- private:
-  void moreApps() { moreAppsLink(); }
-  void rateUs() { rateUsLink(); }
-  void feedback() { SendFeedbackMail(); }
-  void load() { loadAdNetwork(); }
 };
 
 }  // namespace mw

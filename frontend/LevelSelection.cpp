@@ -18,14 +18,15 @@ int normaliseLevelOpen() {
   const int stored = store.getInt(SettingsKeys::LevelOpen);
   log(std::to_string(stored));
   // Below 1 would open no button at all; a negative value can only come from a damaged store.
-  if (stored < 1) store.setInt(SettingsKeys::LevelOpen, 1);
-  if (stored == 16) store.setInt(SettingsKeys::LevelOpen, 15);
+  // Worked out again on what is stored at the save, so a win that another copy of the game
+  // saved meanwhile is not lowered to 1.
+  if (stored < 1 || stored == 16)
+    store.update([](SettingsEdit& values) {
+      const int now = values.getInt(SettingsKeys::LevelOpen);
+      if (now < 1) values.setInt(SettingsKeys::LevelOpen, 1);
+      if (now == 16) values.setInt(SettingsKeys::LevelOpen, 15);
+    });
   return store.getInt(SettingsKeys::LevelOpen);
-}
-
-GameObject& levelButton(const std::vector<Ref<GameObject>>& levels, std::size_t i) {
-  if (GameObject* o = levels.at(i).get()) return *o;
-  throw MissingReference("levels[" + std::to_string(i) + "]");
 }
 
 void LevelSelection::describe(ClassBuilder<LevelSelection>& c) {
@@ -54,7 +55,7 @@ void LevelSelection::update() {
 
   const std::size_t open = std::min(levels.size(), static_cast<std::size_t>(std::max(levelOpen, 0)));
   for (std::size_t i = 0; i < open; ++i) {
-    GameObject& button = levelButton(levels, i);
+    GameObject& button = requireAt(levels, i, "levels");
     if (auto* box = button.getComponent<BoxCollider>()) box->setEnabled(true);
     if (auto* lock = button.getComponent<SpriteRenderer>()) lock->setEnabled(false);
   }

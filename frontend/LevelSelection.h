@@ -31,9 +31,6 @@ class LevelSelection : public Behaviour {
   void update() override;
 };
 
-/// Entry `i` of a `levels` array; an empty entry is a missing reference named "levels[i]".
-GameObject& levelButton(const std::vector<Ref<GameObject>>& levels, std::size_t i);
-
 /// Reads "LevelOpen" as the selection screens do when they load: logs it, stores 1 for 0
 /// (and for a corrupt value below 1), 15 for 16. Returns the value stored afterwards.
 int normaliseLevelOpen();

@@ -45,7 +45,7 @@ void LevelSelection1::update() {
 
   const std::size_t open = std::min(levels.size(), static_cast<std::size_t>(std::max(levelOpen, 0)));
   for (std::size_t i = 0; i < open; ++i) {
-    GameObject& entry = levelButton(levels, i);
+    GameObject& entry = requireAt(levels, i, "levels");
     if (auto* b = entry.getComponent<Button>()) b->setEnabled(true);
     lockicon = entry.child(0);
     lockicon->setActive(false);

@@ -23,9 +23,7 @@ bool backKeyReleased() {
 }
 
 void playClick(GameObject& object, const std::string& clip) {
-  auto* source = object.getComponent<AudioSource>();
-  if (!source) throw MissingReference("audio source");
-  source->playOneShot(clip);
+  object.require<AudioSource>().playOneShot(clip);
 }
 
 }  // namespace mw

@@ -1,7 +1,5 @@
 #include "levelflow/GameDialogs.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -11,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "levelflow/AdControl.h"
+#include "levelflow/LevelWin.h"
 #include "levelflow/SettingsKeys.h"
 #include "levelflow/TimeController.h"
 
@@ -76,10 +75,7 @@ void GameDialogs::describe(ClassBuilder<GameDialogs>& c) {
 }
 
 GameDialogs& GameDialogs::ofMainCamera(World& world) {
-  GameObject* camera = world.findWithTag("MainCamera");
-  if (!camera) throw MissingReference("object tagged \"MainCamera\"");
-  if (auto* dialogs = camera->getComponent<GameDialogs>()) return *dialogs;
-  throw MissingReference("GameDialogs on '" + camera->path() + "'");
+  return world.requireTagged("MainCamera").require<GameDialogs>();
 }
 
 // ---------------------------------------------------------------- creation and frame
@@ -129,28 +125,12 @@ void GameDialogs::Dia_Success() {
   if (failureShown_) return;
   const int level = world().scenes().activeIndex();
   SettingsStore& store = world().settings();
-  if (store.getInt(SettingsKeys::LevelOpen) < level) {
-    store.setInt(SettingsKeys::LevelOpen, level);
-    payReward(level);
+  if (const int reward = recordWin(store, level); reward > 0) {
+    const int cash = store.getInt(SettingsKeys::myCash);
+    log("Reward " + std::to_string(reward) + "$ paid for level " + std::to_string(level) + ": cash " +
+        std::to_string(cash) + "$");
+    if (TextMesh* t = tmcash.get()) t->text = std::to_string(cash);
   }
-}
-
-// The first win pays the reward the HUD shows. The level selection lowers a stored 16 to 15,
-// so a record of paid levels keeps a second win of level 16 from paying again.
-void GameDialogs::payReward(int level) {
-  const int reward = TimeController::reward(level);
-  if (reward <= 0 || level < 0 || level >= 31) return;
-  SettingsStore& store = world().settings();
-  const int paid = store.getInt(SettingsKeys::rewardsPaid);
-  const int bit = 1 << level;
-  if (paid & bit) return;
-  const long long cash = std::min<long long>(static_cast<long long>(store.getInt(SettingsKeys::myCash)) + reward,
-                                             std::numeric_limits<int>::max());
-  store.setInt(SettingsKeys::myCash, static_cast<int>(cash));
-  store.setInt(SettingsKeys::rewardsPaid, paid | bit);
-  log("Reward " + std::to_string(reward) + "$ paid for level " + std::to_string(level) + ": cash " +
-      std::to_string(cash) + "$");
-  if (TextMesh* t = tmcash.get()) t->text = std::to_string(cash);
 }
 
 void GameDialogs::Dia_Failed() {
@@ -174,11 +154,15 @@ void GameDialogs::Dia_Paused(bool a) {
   DisableVehControls(!a);
 }
 
+// A dialog hides the panel; closing it brings back only what was on screen when it opened,
+// so a resume does not bring in a part of the panel that the level has not reached yet.
 void GameDialogs::DisableVehControls(bool a) {
-  setActive(btnView, a);
-  setActive(btnWater, a);
-  setActive(joyStick1, a);
-  setActive(joyStick2, a);
+  Ref<GameObject>* const panel[] = {&btnView, &btnWater, &joyStick1, &joyStick2};
+  for (std::size_t i = 0; i < std::size(panel); ++i) {
+    if (!a && !panelHidden_) shownBeforeDialog_[i] = panel[i]->get() && (*panel[i])->activeSelf();
+    if (!a || !panelHidden_ || shownBeforeDialog_[i]) setActive(*panel[i], a);
+  }
+  panelHidden_ = !a;
   for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) enableImage(*pad, a);
 }
 

@@ -70,13 +70,15 @@ class GameDialogs : public Behaviour {
 
  private:
   void showResult(Ref<GameObject>& panel);
-  void payReward(int level);
   void setPauseButtonHittable(bool on);
 
   // A level that has shown a failure has not been won by a later success call.
   bool failureShown_ = false;
   // A result dialog has been shown in this level.
   bool levelEnded_ = false;
+  // The panel is hidden by a dialog; which of its parts were shown before.
+  bool panelHidden_ = false;
+  bool shownBeforeDialog_[4] = {};
 };
 
 }  // namespace mw

@@ -23,11 +23,11 @@ bool spent(const GameObject& g) {
 
 void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
   c.field("vehicle", &GuideArrow::vehicle)
-      .field("height", &GuideArrow::height)
+      .field("height", &GuideArrow::height, Range::atLeast(0))
       .field("goals", &GuideArrow::goals)
       .field("goalTag", &GuideArrow::goalTag)
       .field("goalPrefix", &GuideArrow::goalPrefix)
-      .field("goalCount", &GuideArrow::goalCount)
+      .field("goalCount", &GuideArrow::goalCount, Range::atLeast(0))
       .field("inOrder", &GuideArrow::inOrder)
       .field("load", &GuideArrow::load)
       .field("pickup", &GuideArrow::pickup)
@@ -37,7 +37,7 @@ void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
       .field("puffSize", &GuideArrow::puffSize)
       .field("doneSound", &GuideArrow::doneSound)
       .field("switchMargin", &GuideArrow::switchMargin)
-      .field("turnCost", &GuideArrow::turnCost)
+      .field("turnCost", &GuideArrow::turnCost, Range::atLeast(0))
       .field("faceCamera", &GuideArrow::faceCamera);
 }
 
@@ -168,9 +168,7 @@ void GuideArrow::startPuff(vec3 at) {
 
 void GuideArrow::playDoneSound() {
   if (doneSound.empty()) return;
-  auto* source = gameObject().getComponent<AudioSource>();
-  if (!source) throw MissingReference("AudioSource for doneSound");
-  source->playOneShot(doneSound);
+  gameObject().require<AudioSource>("doneSound").playOneShot(doneSound);
 }
 
 void GuideArrow::growPuff(float dt) {

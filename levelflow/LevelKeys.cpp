@@ -9,14 +9,6 @@
 
 namespace mw {
 
-namespace {
-template <class T>
-T& sibling(const Component& self) {
-  if (auto* c = self.gameObject().getComponent<T>()) return *c;
-  throw MissingReference(std::string(T::kClassName));
-}
-}  // namespace
-
 void LevelKeys::describe(ClassBuilder<LevelKeys>&) {}
 
 void LevelKeys::update() {
@@ -28,7 +20,7 @@ void LevelKeys::update() {
 // Escape does what the player could press: the pause button while it is there and pressable,
 // or the pause panel's resume while that panel is up. Result dialogs keep their buttons.
 void LevelKeys::escape() {
-  GameDialogs& dialogs = sibling<GameDialogs>(*this);
+  GameDialogs& dialogs = gameObject().require<GameDialogs>();
   GameObject* panel = dialogs.paused.get();
   if (panel && panel->activeInHierarchy()) {
     dialogs.Btn_Resume();
@@ -38,13 +30,13 @@ void LevelKeys::escape() {
   if (!pause || !pause->activeInHierarchy() || TimeController::isGamePaused) return;
   auto* box = pause->getComponent<BoxCollider>();
   if (box && !box->enabled()) return;  // the information panel is up
-  auto& clock = sibling<TimeController>(*this);
+  auto& clock = gameObject().require<TimeController>();
   if (!clock.isActiveAndEnabled()) return;  // the level has not started yet
   clock.pauseLevel();
 }
 
 void LevelKeys::nextView() {
-  GameObject* view = sibling<GameDialogs>(*this).btnView.get();
+  GameObject* view = gameObject().require<GameDialogs>().btnView.get();
   if (!view || !view->activeInHierarchy()) return;
   auto* button = view->getComponent<Button>();
   if (button && button->enabled() && button->interactable) button->click();

@@ -53,11 +53,8 @@ Routine LevelStart::levelStart() {
     pauseBox->setEnabled(true);
   else
     log("LevelStart: no object tagged \"pause\" with a BoxCollider on '" + gameObject().path() + "'");
-  GameObject* mainCamera = world().findWithTag("MainCamera");
-  auto* clock = mainCamera ? mainCamera->getComponent<TimeController>() : nullptr;
-  if (!clock) throw MissingReference("object tagged \"MainCamera\" (TimeController)");
   // Its level start runs before its first frame, so the clock begins here.
-  clock->setEnabled(true);
+  world().requireTagged("MainCamera").require<TimeController>().setEnabled(true);
 }
 
 }  // namespace mw

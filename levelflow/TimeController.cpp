@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
@@ -13,18 +14,9 @@
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
-
-namespace {
-
-// The level's pads are switched through their image components.
-Image& imageOf(const Ref<GameObject>& object) {
-  if (auto* image = object->getComponent<Image>()) return *image;
-  throw MissingReference(object.field() + " (Image)");
-}
-
-}  // namespace
 
 void TimeController::describe(ClassBuilder<TimeController>& c) {
   c.classState(&TimeController::isTimeOver, false);
@@ -132,7 +124,7 @@ void TimeController::start() {
   isTimeOver = false;
   isGamePaused = false;
   isDroping = false;
-  for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) imageOf(*pad).setEnabled(true);
+  for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) pad->require<Image>().setEnabled(true);
 }
 
 // ---------------------------------------------------------------- frame step
@@ -143,9 +135,7 @@ void TimeController::update() {
   percentage->text = std::to_string(Percentage) + "%";
 
   if (stoneCounter >= 10) {
-    Rigidbody* body = Car->getComponent<Rigidbody>();
-    if (!body) throw MissingReference(Car.field() + " (Rigidbody)");
-    body->setKinematic(true);
+    task::freeze(Car);
     stoneCounter = 0;
     startRoutine(levelComplete(), "levelComplete");
   }
@@ -193,9 +183,7 @@ void TimeController::update() {
 }
 
 void TimeController::pauseLevel() {
-  GameDialogs* dialogs = gameObject().getComponent<GameDialogs>();
-  if (!dialogs) throw MissingReference("GameDialogs");
-  dialogs->Dia_Paused(true);
+  gameObject().require<GameDialogs>().Dia_Paused(true);
   isGamePaused = true;
   world().setTimeScale(0);
 }
@@ -210,7 +198,7 @@ void TimeController::hideControlModeButtons() {
 
 Routine TimeController::levelComplete() {
   co_await wait(0.3f);
-  GameDialogs::ofMainCamera(world()).Dia_Success();
+  task::showSuccess();
 }
 
 Routine TimeController::buttons() {
@@ -249,20 +237,16 @@ void TimeController::frontView() {
   log("Front Cube is the Target now...");
   btnFront->setActive(false);
   btnLeft->setActive(true);
-  auto* own = Car->getComponent<VehicleCameraSettings>();
-  if (!own) throw MissingReference(Car.field() + " (VehicleCameraSettings)");
-  pointCamera(own->distance, own->height, Car);
+  auto& own = Car.require<VehicleCameraSettings>();
+  pointCamera(own.distance, own.height, Car);
 }
 
 void TimeController::pointCamera(float distance, float height, const Ref<GameObject>& target) {
-  auto* follow = carCam->getComponent<VehicleFollowCamera>();
-  if (!follow) throw MissingReference(carCam.field() + " (VehicleFollowCamera)");
-  follow->distance = distance;
-  follow->height = height;
-  follow->target = target.get();
-  auto* body = target->getComponent<Rigidbody>();
-  if (!body) throw MissingReference(target.field() + " (Rigidbody)");
-  follow->targetRigidbody = body;
+  auto& follow = carCam.require<VehicleFollowCamera>();
+  follow.distance = distance;
+  follow.height = height;
+  follow.target = target.get();
+  follow.targetRigidbody = &target.require<Rigidbody>();
 }
 
 // ---------------------------------------------------------------- water
@@ -297,7 +281,12 @@ namespace {
 void turnOver5s(GameObject& part, vec3 euler) { startTween(part, rotateTo(euler).time(5).inLocalSpace()); }
 }  // namespace
 
+// The dumper stands still while its body turns: driving is held from the press until the
+// body is up (or, closing, back down).
+void TimeController::holdDumper(bool hold) { sendMessage(Car.get(), "Pause", Arg(hold)); }
+
 Routine TimeController::dumperAnimation() {
+  holdDumper(true);
   co_await wait(0);
   turnOver5s(*DumperBack, {-32, 0, 0});
   co_await wait(1.5f);
@@ -306,10 +295,12 @@ Routine TimeController::dumperAnimation() {
   conRoadParticle->setActive(true);
   co_await wait(0.5f);
   isDroping = true;
+  holdDumper(false);
   ownDialogs().joyStick1->setActive(true);
 }
 
 Routine TimeController::closeAnimation() {
+  holdDumper(true);
   co_await wait(0);
   conRoadParticle->setActive(false);
   turnOver5s(*dumperDoor, vec3(0));
@@ -317,13 +308,11 @@ Routine TimeController::closeAnimation() {
   turnOver5s(*DumperBack, vec3(0));
   co_await wait(2);
   isDroping = false;
+  holdDumper(false);
   ownDialogs().joyStick1->setActive(true);
 }
 
-GameDialogs& TimeController::ownDialogs() const {
-  if (auto* dialogs = gameObject().getComponent<GameDialogs>()) return *dialogs;
-  throw MissingReference("GameDialogs on '" + gameObject().path() + "'");
-}
+GameDialogs& TimeController::ownDialogs() const { return gameObject().require<GameDialogs>(); }
 
 // ---------------------------------------------------------------- control-mode requests
 

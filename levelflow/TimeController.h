@@ -107,6 +107,7 @@ class TimeController : public Behaviour {
   int timeLimit(int level, bool report);
   void hideControlModeButtons();
   GameDialogs& ownDialogs() const;
+  void holdDumper(bool hold);
   void pointCamera(float distance, float height, const Ref<GameObject>& target);
 
   bool reportedShortLimits_ = false;

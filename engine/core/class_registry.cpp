@@ -1,8 +1,23 @@
 #include "engine/core/class_registry.h"
 
+#include <cstdio>
+
 #include "engine/core/world.h"
 
 namespace mw {
+
+namespace {
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+}  // namespace
+
+std::string Range::refusal(double v) const {
+  if (max == std::numeric_limits<double>::infinity()) return "must be " + number(min) + " or more, got " + number(v);
+  return "must be " + number(min) + " to " + number(max) + ", got " + number(v);
+}
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {
   for (auto& f : fields)

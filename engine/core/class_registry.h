@@ -2,6 +2,7 @@
 // One table per component class: its scene fields, callable methods and routines.
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,17 @@ struct ClassInfo {
 
 enum class Field { Optional, Required };
 
+/// The values a number field takes; a scene value outside is an error naming file, object
+/// and field.
+struct Range {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  static constexpr Range atLeast(double lo) { return {lo, std::numeric_limits<double>::infinity()}; }
+  bool holds(double v) const { return v >= min && v <= max; }
+  /// "must be 0 or more, got -1", "must be 0 to 60, got 61".
+  std::string refusal(double v) const;
+};
+
 namespace detail {
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
@@ -132,6 +144,23 @@ class ClassBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  /// A number field that takes only values in `range`.
+  template <class V>
+  ClassBuilder& field(std::string name, V T::*m, Range range, Field kind = Field::Optional) {
+    static_assert(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>, "a range bounds a number field");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.required = kind == Field::Required;
+    f.set = [m, range](Component& c, FieldReader& r) {
+      V v{};
+      if (!r.read(v)) return false;
+      if (!range.holds(static_cast<double>(v))) return r.fail(range.refusal(static_cast<double>(v)));
+      static_cast<T&>(c).*m = v;
+      return true;
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   /// Scene fields `stem1` .. `stemN`, one per element of array member `m` (index n - 1 holds
   /// `stem<n>`), for levels with many numbered pieces.
   template <class V, std::size_t N>
@@ -160,6 +189,11 @@ class ClassBuilder {
   /// A method callable by name (buttons, sliders, messages): no argument.
   ClassBuilder& method(std::string name, void (T::*fn)()) {
     info_.methods[std::move(name)] = [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  /// A class-wide method callable by name, for a button that needs no particular object.
+  ClassBuilder& method(std::string name, void (*fn)()) {
+    info_.methods[std::move(name)] = [fn](Component&, const Arg&) { fn(); };
     return *this;
   }
   ClassBuilder& method(std::string name, void (T::*fn)(int)) {

@@ -1,8 +1,10 @@
 // The frame order, and the per-frame passes over the behaviours.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/component.h"
+#include "engine/core/fault.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/world.h"
@@ -75,6 +77,13 @@ void World::forEachFrameComponent(PassIndex index, std::string_view method, F&& 
 // in creation order; components in their order on the object. Between engine systems the
 // order is their slots' (engine_system.h): input before audio, physics before particles.
 void World::step(float dt) {
+  MW_ASSERT(!inStep_, "a frame is not started from inside a frame");
+  MW_ASSERT(std::isfinite(dt) && dt >= 0, "a frame lasts a finite, non-negative time");
+  inStep_ = true;
+  struct Leave {
+    bool& inStep;
+    ~Leave() { inStep = false; }
+  } leave{inStep_};
   using Clock = std::chrono::steady_clock;
   auto stageStart = Clock::now();
   auto endStage = [&](Stage s) {

@@ -71,6 +71,10 @@ GameObject& GameObject::requireChild(std::size_t i) const {
   throw MissingReference("child " + std::to_string(i) + " of " + path());
 }
 
+void GameObject::missingComponent(std::string_view field, std::string_view type) const {
+  throw MissingReference((field.empty() ? path() : std::string(field)) + ":" + std::string(type));
+}
+
 std::size_t GameObject::siblingIndex() const {
   if (!parent_) return 0;
   auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);

@@ -101,6 +101,19 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
       if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
   }
+  /// The component of class T; throws MissingReference naming `field` (this object's path
+  /// when empty) and T, e.g. "Car:Rigidbody", so a scene without it stops the step that needs it.
+  template <class T>
+  T& require(std::string_view field = {}) const {
+    if (T* t = getComponent<T>()) return *t;
+    missingComponent(field, T::kClassName);
+  }
+  /// Like require, on this object or its nearest ancestor that has one.
+  template <class T>
+  T& requireInParent(std::string_view field = {}) const {
+    if (T* t = getComponentInParent<T>()) return *t;
+    missingComponent(field, T::kClassName);
+  }
   /// First component whose class is named `className`.
   Component* getComponent(std::string_view className) const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
@@ -125,6 +138,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Transform;
   friend class TweenRunner;
   static bool isGone(const Component& c);
+  [[noreturn]] void missingComponent(std::string_view field, std::string_view type) const;
   void propagateActive(bool wasActive);
 
   static inline unsigned long long hierarchyChanges_ = 0;

@@ -1,9 +1,11 @@
 // The lifecycle calls: load (awake) and enable when an object is first active, creation
-// (start) before a behaviour's first frame, disable, and destroy at the end of the frame.
+// (start) before a behaviour's first frame, disable, and destroy at the end of the frame; and
+// the line a callback's error logs (a missing reference, or an engine fault).
 #include <algorithm>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fault.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -87,7 +89,7 @@ void World::componentEnabledChanged(Component& c, bool on) {
 }
 
 std::size_t World::runStarts() {
-  // Only components come, enabled or activated since the last look can be due a creation call.
+  // Only a component added, enabled or activated since the last look can be due a creation call.
   refreshCallOrder();
   if (!startsDue_) return 0;
   startsDue_ = false;
@@ -188,8 +190,19 @@ void World::dropTweensOfDestroyed() {
 }
 
 void World::reportError(const Component& c, std::string_view method, const std::exception& e) const {
-  log(std::string(c.className()) + "." + std::string(method) + ": " + e.what() + " on '" +
-      (c.object_ ? c.object_->path() : std::string("?")) + "'");
+  if (dynamic_cast<const MissingReference*>(&e)) {
+    log(std::string(c.className()) + "." + std::string(method) + ": " + e.what() + " on '" +
+        (c.object_ ? c.object_->path() : std::string("?")) + "'");
+    return;
+  }
+  reportFault(c, method, e.what());
+}
+
+void World::reportFault(const Component& c, std::string_view method, std::string_view what) const {
+  // Not the scene's doing: a bug of ours, which the tests refuse.
+  EngineFaults::note();
+  log(std::string(kEngineFault) + std::string(c.className()) + "." + std::string(method) + ": " + std::string(what) +
+      " on '" + (c.object_ ? c.object_->path() : std::string("?")) + "'");
 }
 
 }  // namespace mw

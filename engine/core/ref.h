@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace mw {
 
@@ -13,6 +15,8 @@ class MissingReference : public std::runtime_error {
   explicit MissingReference(std::string field)
       : std::runtime_error("missing reference '" + field + "'"), field_(std::move(field)) {}
   const std::string& field() const { return field_; }
+  /// The field's name for the log.
+  std::string fieldName() const { return field_.empty() ? std::string("(unnamed)") : field_; }
 
  private:
   std::string field_;
@@ -56,13 +60,21 @@ class Ref {
   T& operator*() const { return *require(); }
   T* require() const {
     if (T* t = get()) return t;
-    throw MissingReference(field_.empty() ? std::string("(unnamed)") : field_);
+    throw MissingReference(fieldName());
+  }
+  /// The component of class C on the target, e.g. `Car.require<Rigidbody>()`; throws
+  /// MissingReference naming the field and C ("Car:Rigidbody") when either is missing.
+  template <class C>
+  C& require() const {
+    return require()->template require<C>(fieldName());
   }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* o) const { return get() == o; }
 
   const std::string& field() const { return field_; }
+  /// The field's name for the log.
+  std::string fieldName() const { return field_.empty() ? std::string("(unnamed)") : field_; }
   void setField(std::string field) { field_ = std::move(field); }
   const std::weak_ptr<T>& weak() const { return target_; }
 
@@ -70,5 +82,14 @@ class Ref {
   std::weak_ptr<T> target_;
   std::string field_;
 };
+
+/// Element `i` of a list field; throws MissingReference naming "field[i]" when it is out of
+/// range, empty or destroyed.
+template <class T>
+T& requireAt(const std::vector<Ref<T>>& list, std::size_t i, std::string_view field) {
+  if (i < list.size())
+    if (T* t = list[i].get()) return *t;
+  throw MissingReference(std::string(field) + "[" + std::to_string(i) + "]");
+}
 
 }  // namespace mw

@@ -26,6 +26,7 @@ void Routine::promise_type::unhandled_exception() {
   } catch (const std::exception& e) {
     if (owner) owner->world().reportError(*owner, name, e);
   } catch (...) {
+    if (owner) owner->world().reportFault(*owner, name, "an exception that is no std::exception");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fault.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -45,6 +46,8 @@ void RoutineScheduler::noteWake(std::size_t i) {
 
 bool RoutineScheduler::resume(std::size_t i) {
   // By index: the step may start routines, and the arrays may move.
+  MW_ASSERT(routines_[i].handle && !routines_[i].handle.done(), "only a routine at a wait is resumed");
+  MW_ASSERT(!routines_[i].running, "a running routine is not resumed from inside itself");
   routines_[i].running = true;
   Routine::Handle h = routines_[i].handle;
   h.resume();
@@ -66,6 +69,7 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine, std::string
     h.destroy();
     return 0;
   }
+  MW_ASSERT(&owner.world() == &world_, "a routine runs in the world of the behaviour that owns it");
   h.promise().owner = &owner;
   h.promise().time = &world_.time();
   h.promise().name = std::string(name);
@@ -104,6 +108,13 @@ std::size_t RoutineScheduler::running() const {
 }
 
 void RoutineScheduler::run() {
+  MW_ASSERT(!inPass_, "the routine pass is not run from inside a routine");
+  MW_ASSERT(waits_.size() == routines_.size(), "every routine has its wait beside it");
+  inPass_ = true;
+  struct Leave {
+    bool& inPass;
+    ~Leave() { inPass = false; }
+  } leave{inPass_};
   const GameTime& time = world_.time();
   const long long frame = time.frameCount;
   const double gameNow = time.time + kTimeEpsilon;

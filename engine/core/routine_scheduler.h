@@ -64,6 +64,7 @@ class RoutineScheduler {
   std::vector<Wait> waits_;        // side by side with routines_, in start order
   std::vector<Running> routines_;
   RoutineId next_ = 1;
+  bool inPass_ = false;
 };
 
 }  // namespace mw

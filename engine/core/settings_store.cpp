@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <set>
+#include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -41,9 +45,35 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Whether the value of the `n`-th top-level key (from 1) is followed by its comma in `text`.
+// Only asked of a value that was read whole as an integer.
+bool followedByComma(std::string_view text, int n) {
+  int depth = 0, colons = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '{' || c == '[') ++depth;
+    else if (c == '}' || c == ']') --depth;
+    else if (c == ':' && depth == 1 && ++colons == n) {
+      std::size_t j = text.find_first_not_of(" \t\r\n", i + 1);
+      j = text.find_first_not_of("+-.0123456789eE", j == std::string_view::npos ? text.size() : j);
+      j = text.find_first_not_of(" \t\r\n", j == std::string_view::npos ? text.size() : j);
+      return j != std::string_view::npos && text[j] == ',';
+    }
+  }
+  return false;
+}
+
 // Walks the text once, keeping each top-level entry whose value is a 32-bit integer. An
-// entry counts only once the separator after it is read, so a file cut inside "12" never
-// yields 1.
+// entry counts once the comma or the brace after it is read, so a file cut inside "12" never
+// yields 1, and one cut just after "12," keeps it.
 class SettingsSax {
  public:
   explicit SettingsSax(std::string_view text, SettingsRead& out) : text_(text), out_(out) {}
@@ -75,6 +105,10 @@ class SettingsSax {
     if (depth_ == 1) {
       commit();
       key_ = k;
+      ++keys_;
+      if (!seen_.insert(k).second &&
+          std::find(out_.repeatedKeys.begin(), out_.repeatedKeys.end(), k) == out_.repeatedKeys.end())
+        out_.repeatedKeys.push_back(k);
     }
     return true;
   }
@@ -82,6 +116,7 @@ class SettingsSax {
     std::string what = e.what();
     if (auto p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
     if (auto p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
+    if (pending_ && followedByComma(text_.substr(0, std::min(pos, text_.size())), keys_)) commit();
     pending_.reset();
     out_.problems.push_back("not valid JSON at " + lineAndColumn(text_, pos) + " (" + what + ")");
     return false;
@@ -134,6 +169,8 @@ class SettingsSax {
   SettingsRead& out_;
   int depth_ = 0;
   std::string key_;
+  int keys_ = 0;  // top-level keys read so far
+  std::set<std::string, std::less<>> seen_;
   std::optional<int> pending_;
 };
 
@@ -194,7 +231,7 @@ FileRead readRegularFile(const fs::path& p, std::uintmax_t maxBytes, std::string
   if (fd < 0) {
     if (errno == ENOENT) return FileRead::Absent;
     why = errnoText(errno);
-    return FileRead::Refused;
+    return FileRead::Failed;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -215,7 +252,7 @@ FileRead readRegularFile(const fs::path& p, std::uintmax_t maxBytes, std::string
     if (n < 0) {
       why = errnoText(errno);
       ::close(fd);
-      return FileRead::Refused;
+      return FileRead::Failed;
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
@@ -333,10 +370,31 @@ SettingsStore::Stamp SettingsStore::stampNow() const {
 }
 
 namespace {
+// One failed read is often passing (a file another program holds, a slow disk): try again
+// before calling it unreadable.
+FileRead readSettingsFile(const fs::path& file, std::string& text, std::string& why) {
+  constexpr int kTries = 3;
+  FileRead r = FileRead::Failed;
+  for (int i = 0; i < kTries && r == FileRead::Failed; ++i) {
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    r = readRegularFile(file, SettingsStore::kMaxFileBytes, text, why);
+  }
+  return r;
+}
+
+std::string unreadable(const fs::path& file, const std::string& why) {
+  return file.filename().string() + " cannot be read (" + why + "); it is left as it is";
+}
+
+void reportRepeats(const std::string& name, const SettingsRead& read) {
+  for (auto& k : read.repeatedKeys) log("Settings: " + name + " holds \"" + k + "\" more than once; the last one counts");
+}
+
 std::function<void()>& savedHook() {
   static std::function<void()> hook;
   return hook;
 }
+
 }  // namespace
 
 void setSettingsSavedHook(std::function<void()> hook) { savedHook() = std::move(hook); }
@@ -350,10 +408,17 @@ void SettingsStore::open(const fs::path& file) {
   fs::create_directories(file.parent_path(), ec);
   const std::string name = file.string();
 
+  // Taken before the read: a save by another copy in between then shows as a change.
+  seen_ = stampNow();
   std::string text, why;
-  FileRead main = readRegularFile(file, kMaxFileBytes, text, why);
+  FileRead main = readSettingsFile(file, text, why);
   SettingsRead read;
-  if (main == FileRead::Refused) {
+  if (main == FileRead::Failed) {
+    unread_ = true;
+    problem_ = unreadable(file, why);
+    noticeDue_ = true;
+    log("Settings: " + name + " cannot be read (" + why + "); it is left in place, and nothing is saved over it until it reads");
+  } else if (main == FileRead::Refused) {
     struct stat st {};
     bool isStat = ::stat(file.c_str(), &st) == 0;
     if (isStat && S_ISDIR(st.st_mode)) {
@@ -369,7 +434,8 @@ void SettingsStore::open(const fs::path& file) {
     }
   } else if (main == FileRead::Ok) {
     read = readSettings(text);
-    values_ = read.values;
+    reportRepeats(name, read);
+    stored_ = read.values;
     diskGood_ = read.problems.empty() && read.complete;
     if (!diskGood_) {
       fs::path aside = asideName(file);
@@ -378,23 +444,23 @@ void SettingsStore::open(const fs::path& file) {
         problem += "; " + read.problems[i];
       if (read.problems.size() > 3) problem += "; and " + std::to_string(read.problems.size() - 3) + " more";
       std::string copyWhy;
-      std::string kept = std::to_string(values_.size()) + " values kept";
+      std::string kept = std::to_string(stored_.size()) + " values kept";
       if (writeDurably(aside, text, copyWhy))
         log("Settings: " + name + " is corrupt (" + problem + "); " + kept + ", the file copied aside as " + aside.string());
       else
         log("Settings: " + name + " is corrupt (" + problem + "); " + kept + ", and it cannot be copied aside (" + copyWhy + ")");
     }
   }
-  seen_ = stampNow();
+  values_ = stored_;
   if (diskGood_) return;
 
   // The backup gives only what the main file cannot: its set-aside keys, or everything it
-  // lacks when it was cut off, missing or refused.
+  // lacks when it was cut off, missing, refused or unreadable.
   std::string btext, bwhy;
   fs::path bak = withSuffix(file, ".bak");
   FileRead b = readRegularFile(bak, kMaxFileBytes, btext, bwhy);
   if (b == FileRead::Absent) return;
-  if (b == FileRead::Refused) {
+  if (b != FileRead::Ok) {
     log("Settings: backup " + bak.string() + " " + bwhy + "; not used");
     return;
   }
@@ -404,10 +470,12 @@ void SettingsStore::open(const fs::path& file) {
   for (auto& [k, v] : backup.values) {
     if (values_.count(k)) continue;
     if (onlyBadKeys && std::find(read.badKeys.begin(), read.badKeys.end(), k) == read.badKeys.end()) continue;
-    values_[k] = v;
-    changed_[k] = v;
     ++restored;
+    // An unreadable file may hold newer values: the backup's are played with, not saved.
+    if (unread_) stored_[k] = v;
+    else record(k, v);
   }
+  replayPending();
   bool backupBad = !backup.problems.empty() || !backup.complete;
   if (main == FileRead::Absent) {
     if (backupBad && restored == 0)
@@ -415,9 +483,22 @@ void SettingsStore::open(const fs::path& file) {
           (backup.problems.empty() ? std::string("incomplete") : backup.problems.front()) + "); starting empty");
     else
       log("Settings: " + name + " missing, restored from its backup (" + std::to_string(restored) + " values)");
+  } else if (unread_) {
+    log("Settings: playing from the backup " + bak.string() + " (" + std::to_string(restored) + " values) meanwhile");
   } else if (restored > 0) {
     log("Settings: restored " + std::to_string(restored) + " values from " + bak.string());
   }
+}
+
+int SettingsEdit::getInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+void SettingsEdit::setInt(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) it->second = value;
+  else values_.emplace(std::string(key), value);
 }
 
 int SettingsStore::getInt(std::string_view key, int fallback) const {
@@ -429,7 +510,7 @@ void SettingsStore::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;  // only changes are written
   values_[std::string(key)] = value;
-  changed_[std::string(key)] = value;
+  record(key, value);
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -438,7 +519,34 @@ void SettingsStore::deleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  changed_[std::string(key)] = std::nullopt;
+  record(key, std::nullopt);
+}
+
+void SettingsStore::update(SettingsUpdate apply) {
+  SettingsEdit now(values_);
+  apply(now);
+  pending_.push_back(Edit{{}, std::nullopt, std::move(apply)});
+}
+
+// A later value of a key replaces an earlier one, unless an update in between may read it.
+void SettingsStore::record(std::string_view key, std::optional<int> value) {
+  for (auto it = pending_.rbegin(); it != pending_.rend() && !it->update; ++it) {
+    if (it->key == key) {
+      pending_.erase(std::next(it).base());
+      break;
+    }
+  }
+  pending_.push_back(Edit{std::string(key), value, {}});
+}
+
+void SettingsStore::replayPending() {
+  values_ = stored_;
+  SettingsEdit edit(values_);
+  for (const Edit& e : pending_) {
+    if (e.update) e.update(edit);
+    else if (e.value) edit.setInt(e.key, *e.value);
+    else values_.erase(e.key);
+  }
 }
 
 std::string SettingsStore::takeSaveNotice() {
@@ -447,12 +555,27 @@ std::string SettingsStore::takeSaveNotice() {
   return "Progress cannot be saved: " + problem_;
 }
 
-// Another copy of the game saved: its keys come in, except those we changed since.
-void SettingsStore::mergeFromDisk() {
+// Another copy of the game saved: its values come in, and our changes since the last save
+// are worked out again on top of them. False while the file cannot be read.
+bool SettingsStore::mergeFromDisk() {
   std::string text, why;
   diskGood_ = false;
-  if (readRegularFile(file_, kMaxFileBytes, text, why) != FileRead::Ok) return;
+  // One try a save: the frames between saves are the retries.
+  FileRead r = readRegularFile(file_, kMaxFileBytes, text, why);
+  if (r == FileRead::Failed) {
+    unread_ = true;
+    failed(unreadable(file_, why));
+    return false;
+  }
+  if (unread_) {
+    log("Settings: " + file_.string() + " reads again; saving goes on");
+    unread_ = false;
+    problem_.clear();
+    failures_ = 0;
+  }
+  if (r != FileRead::Ok) return true;
   SettingsRead read = readSettings(text);
+  reportRepeats(file_.string(), read);
   diskGood_ = read.problems.empty() && read.complete;
   if (!diskGood_) {
     fs::path aside = asideName(file_);
@@ -460,8 +583,9 @@ void SettingsStore::mergeFromDisk() {
     if (writeDurably(aside, text, copyWhy))
       log("Settings: " + file_.string() + " was changed into a corrupt file; copied aside as " + aside.string());
   }
-  for (auto& [k, v] : read.values)
-    if (!changed_.count(k)) values_[k] = v;
+  for (auto& [k, v] : read.values) stored_[k] = v;
+  replayPending();
+  return true;
 }
 
 void SettingsStore::failed(const std::string& why) {
@@ -534,9 +658,9 @@ void SettingsStore::flushBeforeExit() {
 void SettingsStore::save(bool waitForLock) {
   Stamp now = stampNow();
   const bool external = !(now == seen_);
-  if (changed_.empty() && !external) return;
+  if (pending_.empty() && !external && !unread_) return;
   if (!writable()) {
-    if (!changed_.empty()) failed(file_.filename().string() + " is a folder");
+    if (!pending_.empty()) failed(file_.filename().string() + " is a folder");
     return;
   }
   SaveLock lock(file_, waitForLock ? 2000 : 0);
@@ -546,11 +670,13 @@ void SettingsStore::save(bool waitForLock) {
     return;
   }
   lockBusyFrames_ = 0;
-  if (!(stampNow() == seen_)) mergeFromDisk();
-  if (changed_.empty()) {
-    seen_ = stampNow();
-    return;
+  if (auto hook = std::exchange(whileLocked_, {})) hook();
+  if (unread_ || !(stampNow() == seen_)) {
+    Stamp before = stampNow();
+    if (!mergeFromDisk()) return;
+    seen_ = before;
   }
+  if (pending_.empty()) return;
   std::string why;
   if (!write(why)) {
     seen_ = stampNow();
@@ -559,7 +685,8 @@ void SettingsStore::save(bool waitForLock) {
   }
   seen_ = stampNow();
   diskGood_ = true;
-  changed_.clear();
+  stored_ = values_;
+  pending_.clear();
   if (!problem_.empty()) log("Settings: saving " + file_.string() + " works again");
   problem_.clear();
   failures_ = 0;

@@ -13,6 +13,18 @@ namespace mw {
 
 using SettingsValues = std::map<std::string, int, std::less<>>;
 
+/// The values an update reads and writes: those in memory, or those on disk under the save lock.
+class SettingsEdit {
+ public:
+  explicit SettingsEdit(SettingsValues& values) : values_(values) {}
+  int getInt(std::string_view key, int fallback = 0) const;
+  void setInt(std::string_view key, int value);
+
+ private:
+  SettingsValues& values_;
+};
+using SettingsUpdate = std::function<void(SettingsEdit&)>;
+
 class SettingsStore {
  public:
   /// Only regular files up to this size are read; anything else counts as absent.
@@ -20,7 +32,8 @@ class SettingsStore {
 
   /// Opens `file` (missing: empty). A key the file cannot give (a wrong type, a cut-off
   /// file) comes from the backup; a damaged file is copied aside and reported, never
-  /// overwritten with defaults.
+  /// overwritten with defaults. A file that cannot be read (no permission, an I/O error) is
+  /// tried again, reported and left where it is: nothing is saved over it until it reads.
   void open(const std::filesystem::path& file);
   /// In memory only (tests that do not persist).
   void openInMemory();
@@ -29,13 +42,18 @@ class SettingsStore {
   void setInt(std::string_view key, int value);
   bool hasKey(std::string_view key) const;
   void deleteKey(std::string_view key);
+  /// A change worked out from the stored values, such as a win ("LevelOpen" raised, a reward
+  /// paid once). It runs now on the values in memory and again at the save, under the lock,
+  /// on what is on disk then, so what another copy of the game saved in between is built on
+  /// instead of undone. `apply` must give the same result when run again on its own output.
+  void update(SettingsUpdate apply);
 
   /// End of frame: takes in what another copy of the game saved, then writes our changes
   /// (under a lock; temp file, flush, rename, backup kept). A failed save is retried later.
   void flush();
   /// The last save of a run: no retry pause, and a short wait for another copy's lock.
   void flushBeforeExit();
-  bool dirty() const { return !changed_.empty(); }
+  bool dirty() const { return !pending_.empty(); }
   /// False while a folder stands in the file's place (it is left alone).
   bool writable() const;
   const std::filesystem::path& file() const { return file_; }
@@ -46,6 +64,10 @@ class SettingsStore {
   /// has worked again and failed anew.
   std::string takeSaveNotice();
 
+  /// Tests: runs once, in the next save that holds the lock, before it reads the file, so that
+  /// the order of two copies' saves can be forced.
+  void whileSaveLocked(std::function<void()> hook) { whileLocked_ = std::move(hook); }
+
  private:
   struct Stamp {
     std::uintmax_t dev = 0, ino = 0, size = 0;
@@ -53,18 +75,29 @@ class SettingsStore {
     bool exists = false;
     bool operator==(const Stamp&) const = default;
   };
+  // A change since the last save: a value set (nullopt: deleted), or an update to replay.
+  struct Edit {
+    std::string key;
+    std::optional<int> value;
+    SettingsUpdate update;
+  };
   Stamp stampNow() const;
-  void mergeFromDisk();
+  void record(std::string_view key, std::optional<int> value);
+  void replayPending();
+  bool mergeFromDisk();
   bool write(std::string& why);
   void backup();
   void failed(const std::string& why);
   void save(bool waitForLock);
 
-  SettingsValues values_;
-  std::map<std::string, std::optional<int>, std::less<>> changed_;  // since the last save; nullopt: deleted
+  SettingsValues values_;  // what the game reads: `stored_` with `pending_` applied
+  SettingsValues stored_;  // as last read from or written to the file
+  std::vector<Edit> pending_;
   std::filesystem::path file_;
   Stamp seen_;
   bool diskGood_ = false;  // the file in place read clean: it may become the backup
+  bool unread_ = false;    // the file is there but cannot be read: never written over
+  std::function<void()> whileLocked_;
   std::string problem_;
   bool noticeDue_ = false;
   bool backupReported_ = false;
@@ -78,6 +111,7 @@ struct SettingsRead {
   SettingsValues values;
   std::vector<std::string> badKeys;  // present with a value the store cannot use
   std::vector<std::string> problems;
+  std::vector<std::string> repeatedKeys;  // given more than once: the last one counts
   bool complete = false;  // read to its end: a key it lacks is absent, not lost
 };
 SettingsRead readSettings(std::string_view text);
@@ -90,7 +124,9 @@ bool parseSettings(std::string_view text, SettingsValues& out, std::string& erro
 /// folder into its own storage then). One hook for the process; empty: none.
 void setSettingsSavedHook(std::function<void()> hook);
 
-enum class FileRead { Ok, Absent, Refused };
+/// Refused: not a regular file, or too large. Failed: the read itself failed (a permission,
+/// an I/O error), which says nothing about what the file holds.
+enum class FileRead { Ok, Absent, Refused, Failed };
 /// Reads a regular file of at most `maxBytes` without waiting on it: FIFOs, devices, folders
 /// and larger files are refused, with `why` saying why.
 FileRead readRegularFile(const std::filesystem::path& p, std::uintmax_t maxBytes, std::string& out, std::string& why);

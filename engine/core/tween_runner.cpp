@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/class_registry.h"
+#include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/game_time.h"
 
@@ -136,6 +137,14 @@ void TweenRunner::dropDestroyed() {
 }
 
 void TweenRunner::run(float dt, long long frame, const unsigned long long& activity) {
+  MW_ASSERT(!inPass_, "the tween pass is not run from inside a completion call");
+  MW_ASSERT(tweens_.size() == details_.size(), "every tween has its details beside it");
+  MW_ASSERT(dt >= 0, "tweens never run backwards");
+  inPass_ = true;
+  struct Leave {
+    bool& inPass;
+    ~Leave() { inPass = false; }
+  } leave{inPass_};
   // Tweens started during the pass first advance next frame; by index, since a completion
   // call may start tweens and move the array.
   const std::size_t count = tweens_.size();

@@ -74,6 +74,7 @@ class TweenRunner {
   std::vector<Details> details_;
   unsigned long long lookedAt_ = ~0ull;
   TweenId next_ = 1;
+  bool inPass_ = false;
 };
 
 }  // namespace mw

@@ -65,6 +65,16 @@ GameObject* World::findWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+GameObject& World::requireNamed(std::string_view name) const {
+  if (GameObject* o = find(name)) return *o;
+  throw MissingReference(std::string(name));
+}
+
+GameObject& World::requireTagged(std::string_view tag) const {
+  if (GameObject* o = findWithTag(tag)) return *o;
+  throw MissingReference("object tagged \"" + std::string(tag) + "\"");
+}
+
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)

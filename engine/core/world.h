@@ -1,7 +1,8 @@
 #pragma once
 // The world: its objects and systems, and the frame they run in. The engine's rules live
 // in one file each: world.cpp (objects and finding), lifecycle.cpp (load, enable, creation,
-// destroy), frame_order.cpp (the frame), routine_scheduler.cpp, tween_runner.cpp.
+// destroy, what a callback's error logs), frame_order.cpp (the frame), routine_scheduler.cpp,
+// tween_runner.cpp; fault.h holds the asserts on their invariants.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -48,6 +49,9 @@ class World {
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  /// Like find and findWithTag; throws MissingReference naming what was looked for.
+  GameObject& requireNamed(std::string_view name) const;
+  GameObject& requireTagged(std::string_view tag) const;
   /// "controllers/pause": active objects along the path, from a root.
   GameObject* findPath(std::string_view path) const;
   /// Any object by path, active or not (scene loading, tests).
@@ -112,17 +116,23 @@ class World {
   void stopTweens(const GameObject& object) { tweens_.stop(object); }
   std::size_t runningTweens() const { return tweens_.size(); }
 
-  /// Runs `fn` as callback `method` of `c`: a missing reference (or other error) is logged
-  /// with class, method and field, and the rest of the call is skipped.
+  /// Runs `fn` as callback `method` of `c`: a missing reference is logged with class, method
+  /// and field, and the rest of the call is skipped. Anything else thrown is skipped the same
+  /// way but logged as an engine fault (and counted, fault.h).
   template <class F>
   void guarded(Component& c, std::string_view method, F&& fn) {
     try {
       fn();
     } catch (const std::exception& e) {
       reportError(c, method, e);
+    } catch (...) {
+      reportFault(c, method, "an exception that is no std::exception");
     }
   }
   void reportError(const Component& c, std::string_view method, const std::exception& e) const;
+  void reportFault(const Component& c, std::string_view method, std::string_view what) const;
+  /// How an engine fault's log line begins.
+  static constexpr std::string_view kEngineFault = "Engine fault: ";
 
   /// Tweens still running (held ones included), for tests and the overlay.
   bool hasTweens(const GameObject& object) const { return tweens_.has(object); }
@@ -183,6 +193,7 @@ class World {
   TweenRunner tweens_;
   unsigned long long nextOrder_ = 1;
   int loadDepth_ = 0;
+  bool inStep_ = false;
   std::vector<std::weak_ptr<GameObject>> loadedWhileLoading_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<SceneManager> scenes_;

@@ -4,6 +4,8 @@
 #include "engine/packages/ads/local_ads.h"
 #include "engine/packages/car/classes.h"
 #include "engine/packages/radar/RadarSystem.h"
+#include "engine/packages/walker/OnScreenJoystick.h"
+#include "engine/packages/walker/Walker.h"
 
 namespace mw {
 
@@ -12,6 +14,8 @@ void registerPackageClasses() {
   registerRadarClasses();
   registerCarPackageClasses();
   ClassRegistry::instance().add<ads::AdPanel>();
+  ClassRegistry::instance().add<Walker>();
+  ClassRegistry::instance().add<OnScreenJoystick>();
 }
 
 }  // namespace mw

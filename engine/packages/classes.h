@@ -1,5 +1,5 @@
 #pragma once
-// Registers the platform-package stand-ins (radar, car, ads) with the class registry.
+// Registers the platform-package stand-ins (radar, car, walker, ads) with the class registry.
 
 namespace mw {
 

@@ -1,7 +1,15 @@
 #include "engine/runtime/runtime.h"
 
+#include <poll.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -190,24 +198,65 @@ void Runtime::addScript(std::vector<ScriptedInput> script) {
   std::stable_sort(script_.begin(), script_.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
 }
 
-bool Runtime::loadInputFile(const fs::path& file, std::string& error) {
+namespace {
+
+// A pipe the player named on purpose (`--input <(...)`): read until its writer closes it,
+// within the size limit and the wait; one that nobody writes to is an error, not a hang.
+FileRead readPipe(const fs::path& file, std::uintmax_t maxBytes, int waitMs, std::string& out, std::string& why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return FileRead::Failed;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  FileRead r = FileRead::Ok;
+  bool hungUp = false;  // a writer came and went
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+      if (out.size() > maxBytes) {
+        why = "is larger than " + std::to_string(maxBytes / 1024) + " KB";
+        r = FileRead::Refused;
+        break;
+      }
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      why = std::strerror(errno);
+      r = FileRead::Failed;
+      break;
+    }
+    // 0: no writer at the moment (none yet, or it is done); EAGAIN: a writer, nothing new.
+    if (n == 0 && (hungUp || !out.empty())) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      char waited[32];
+      std::snprintf(waited, sizeof waited, "%g s", waitMs / 1000.0);
+      why = std::string(out.empty() ? "is a FIFO that nothing writes to" : "is a FIFO whose writer did not finish") +
+            " (waited " + waited + ")";
+      r = FileRead::Failed;
+      break;
+    }
+    hungUp = hungUp || (p.revents & POLLHUP);
+  }
+  ::close(fd);
+  return r;
+}
+
+}  // namespace
+
+bool Runtime::loadInputFile(const fs::path& file, std::string& error, int waitMs) {
   constexpr std::uintmax_t kMaxInputBytes = 4u << 20;
   std::string text, why;
-  FileRead r = FileRead::Ok;
   std::error_code ec;
-  if (fs::is_fifo(file, ec)) {
-    // A pipe the player named on purpose (`--input <(...)`): read it, within the limit.
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> buf(kMaxInputBytes + 1);
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    text.assign(buf.data(), static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxInputBytes) {
-      r = FileRead::Refused;
-      why = "is larger than " + std::to_string(kMaxInputBytes / 1024) + " KB";
-    }
-  } else {
-    r = readRegularFile(file, kMaxInputBytes, text, why);
-  }
+  FileRead r = fs::is_fifo(file, ec) ? readPipe(file, kMaxInputBytes, waitMs, text, why)
+                                     : readRegularFile(file, kMaxInputBytes, text, why);
   if (r != FileRead::Ok) {
     error = file.string() + ": " + (r == FileRead::Absent ? std::string("cannot open the input file") : why);
     return false;

@@ -80,8 +80,10 @@ class Runtime {
   void press(std::string_view objectPath);
   void pushInput(const InputEvent& e);
   void addScript(std::vector<ScriptedInput> script);
-  /// Reads a scripted-input file; false with `error` naming the line.
-  bool loadInputFile(const std::filesystem::path& file, std::string& error);
+  /// Reads a scripted-input file; false with `error` naming the line. A FIFO is read until
+  /// its writer closes it, for at most `waitMs`.
+  static constexpr int kInputWaitMs = 5000;
+  bool loadInputFile(const std::filesystem::path& file, std::string& error, int waitMs = kInputWaitMs);
   /// The screen position a press on `objectPath` lands on.
   bool screenPosition(std::string_view objectPath, vec2& out, std::string& why);
   /// Events handed to the input system at the start of the last frame.

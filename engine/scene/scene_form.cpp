@@ -139,7 +139,11 @@ void Load::parseComponents(const json& list, const Doc& doc, NodeSpec& n, NodeSp
     std::string where = "components[" + std::to_string(i) + "]";
     if (!c.is_object()) { error(&doc, path, where, std::string("expected an object, got ") + typeName(c)); continue; }
     auto t = c.find("type");
-    if (t == c.end() || !t->is_string() || t->get<std::string>().empty()) {
+    if (t != c.end() && !t->is_string()) {
+      error(&doc, path, where + ".type", std::string("expected the component's class name (a string), got ") + typeName(*t));
+      continue;
+    }
+    if (t == c.end() || t->get<std::string>().empty()) {
       error(&doc, path, where + ".type", "required field left empty (the component's class name)");
       continue;
     }

@@ -140,11 +140,13 @@ class Load {
   // scene_prefab.cpp
   const Doc* prefabDoc(std::string_view name, const Doc* user, const std::string& object, const std::string& field);
   // A prefab use: `{ "prefab": ..., "name", "active", "tag", "layer", "transform", "override", "children", "components" }`.
+  // An override names an object of the prefab by path ("Wheels/FL") for its common keys and for
+  // components and children to add, or a component on it ("Wheels/FL:WheelCollider") for fields.
   // `use` is nullptr for a bare instantiation of `bareName`.
   std::unique_ptr<NodeSpec> parsePrefabUse(const json* use, std::string_view bareName, const Doc* doc,
                                            NodeSpec* parent, int depth, int prefabDepth, const std::string& where,
                                            NodeSpec* outerBase, const std::optional<std::string>& outerName = {});
-  void applyOverrides(const json& o, const Doc& doc, NodeSpec& root, NodeSpec* base);
+  void applyOverrides(const json& o, const Doc& doc, NodeSpec& root, NodeSpec* base, int depth, int prefabDepth);
 
   // scene_build.cpp
   void create(World& w, NodeSpec& n, GameObject* parent);

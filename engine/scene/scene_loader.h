@@ -43,6 +43,10 @@ class SceneLoader : public EngineSystem {
   /// Checks scene text without touching any live world.
   bool checkText(std::string_view text, std::string_view label, std::string& error);
 
+  /// The scene in `file` with every prefab and override applied, as text that two layouts of
+  /// the same scene share (checked like a load; the live world is not touched).
+  bool outlineFile(const std::filesystem::path& file, std::string& out, std::string& error);
+
   /// Builds prefab `name` ("vehicles/roller") under `parent` (nullptr: a scene root).
   /// Checked first; on failure returns nullptr with `error`.
   GameObject* instantiate(World& world, std::string_view prefab, GameObject* parent, std::string& error);

@@ -1,4 +1,6 @@
 // Prefabs: reading a prefab file once per load, expanding a use of it, and its overrides.
+#include <algorithm>
+
 #include "engine/scene/scene_internal.h"
 
 namespace mw::scenefile {
@@ -30,8 +32,11 @@ const Doc* Load::prefabDoc(std::string_view name, const Doc* user, const std::st
   reportDuplicates(*doc, r, "", "");
   for (auto& [k, v] : r.items()) {
     (void)v;
-    if (k != "prefab" && k != "object") error(doc.get(), "", qt(k), "unknown key of a prefab file");
+    if (k != "prefab" && k != "object" && k != "useChildren") error(doc.get(), "", qt(k), "unknown key of a prefab file");
   }
+  if (auto u = r.find("useChildren"); u != r.end() && !(u->is_string() && (*u == "first" || *u == "last")))
+    error(doc.get(), "", "\"useChildren\"", std::string("expected \"first\" or \"last\", got ") +
+                                                (u->is_string() ? qt(u->get<std::string>()) : typeName(*u)));
   if (auto p = r.find("prefab"); p != r.end() && !p->is_string())
     error(doc.get(), "", "\"prefab\"", std::string("expected a string, got ") + typeName(*p));
   cache_[std::string(name)] = doc;
@@ -77,12 +82,19 @@ std::unique_ptr<NodeSpec> Load::parsePrefabUse(const json* use, std::string_view
     if (!parseCommon(k, v, *doc, *n)) error(doc, path, qt(k), "unknown key of a prefab use");
   }
   if (auto c = use->find("components"); c != use->end()) parseComponents(*c, *doc, *n, outerBase);
-  if (auto o = use->find("override"); o != use->end()) applyOverrides(*o, *doc, *n, outerBase);
-  if (auto ch = use->find("children"); ch != use->end()) parseChildren(*ch, *doc, *n, outerBase, depth, prefabDepth);
+  if (auto o = use->find("override"); o != use->end()) applyOverrides(*o, *doc, *n, outerBase, depth, prefabDepth);
+  if (auto ch = use->find("children"); ch != use->end()) {
+    std::size_t own = n->children.size();
+    parseChildren(*ch, *doc, *n, outerBase, depth, prefabDepth);
+    // A prefab whose uses fill the first child slots (a chassis under each vehicle's own
+    // parts) keeps its own children after theirs.
+    if (pd->root.value("useChildren", "last") == "first")
+      std::rotate(n->children.begin(), n->children.begin() + static_cast<std::ptrdiff_t>(own), n->children.end());
+  }
   return n;
 }
 
-void Load::applyOverrides(const json& o, const Doc& doc, NodeSpec& root, NodeSpec* base) {
+void Load::applyOverrides(const json& o, const Doc& doc, NodeSpec& root, NodeSpec* base, int depth, int prefabDepth) {
   const std::string path = root.path();
   if (!o.is_object()) { error(&doc, path, "override", std::string("expected an object, got ") + typeName(o)); return; }
   reportDuplicates(doc, o, path, "override.");
@@ -102,8 +114,12 @@ void Load::applyOverrides(const json& o, const Doc& doc, NodeSpec& root, NodeSpe
     if (!target) { error(&doc, path, where, "no object " + qt(objPath) + " in the prefab"); continue; }
     if (!v.is_object()) { error(&doc, path, where, std::string("expected an object, got ") + typeName(v)); continue; }
     if (type.empty()) {
-      for (auto& [k, x] : v.items())
-        if (!parseCommon(k, x, doc, *target)) error(&doc, target->path(), where + "." + k, "unknown key (expected active, tag, layer, transform)");
+      for (auto& [k, x] : v.items()) {
+        if (k == "components") parseComponents(x, doc, *target, base);
+        else if (k == "children") parseChildren(x, doc, *target, base, depth + 1, prefabDepth);
+        else if (!parseCommon(k, x, doc, *target))
+          error(&doc, target->path(), where + "." + k, "unknown key (expected active, tag, layer, transform, components, children)");
+      }
       continue;
     }
     CompSpec* cs = nullptr;

@@ -4,7 +4,7 @@
 #include "engine/core/value.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
-#include "levelflow/GameDialogs.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -50,10 +50,8 @@ void craneAnimations::armAni() {
 
 Routine craneAnimations::levelFail() {
   co_await wait(0.3f);
-  auto* body = gameObject().getComponent<Rigidbody>();
-  if (!body) throw MissingReference("Rigidbody");
-  body->setKinematic(true);
-  GameDialogs::ofMainCamera(world()).Dia_Failed();
+  task::freeze(gameObject());
+  task::showFailure();
 }
 
 }  // namespace mw

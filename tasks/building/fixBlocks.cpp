@@ -11,7 +11,7 @@
 #include "engine/render/renderers.h"
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
-#include "levelflow/TimeController.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -28,12 +28,6 @@ void showControl(const Ref<GameObject>& control, bool on) {
   if (auto* sprite = o.getComponent<SpriteRenderer>()) return sprite->setEnabled(on);
   if (auto* wheel = o.getComponent<Rotation>()) return wheel->setEnabled(on);
   throw MissingReference(control.field() + ":Image");
-}
-
-Rigidbody& bodyOf(const Ref<GameObject>& object) {
-  auto* body = object->getComponent<Rigidbody>();
-  if (!body) throw MissingReference(object.field() + ":Rigidbody");
-  return *body;
 }
 
 }  // namespace
@@ -83,11 +77,7 @@ void fixBlocks::start() {
     startTween(*a, moveAxisTo(1, 3).time(0.3f).easing(Ease::Linear).looping(Loop::PingPong).inLocalSpace());
 }
 
-GameDialogs& fixBlocks::dialogs() const {
-  auto* d = mainCam->getComponent<GameDialogs>();
-  if (!d) throw MissingReference(mainCam.field() + ":GameDialogs");
-  return *d;
-}
+GameDialogs& fixBlocks::dialogs() const { return mainCam.require<GameDialogs>(); }
 
 // ---------------------------------------------------------------- the fix button
 
@@ -100,11 +90,9 @@ void fixBlocks::dropWait() {
 
 void fixBlocks::fix() {
   waitHandler = false;
-  auto* image = btnFix->getComponent<Image>();
-  if (!image) throw MissingReference(btnFix.field() + ":Image");
-  image->sprite = unFixImage;
+  btnFix.require<Image>().sprite = unFixImage;
   craneWait->transform().setLocalPosition(kFixedWait);
-  bodyOf(crain).setKinematic(true);
+  crain.require<Rigidbody>().setKinematic(true);
   for (const Ref<GameObject>* pad : {&gas, &brake, &left, &right, &handBrake}) showControl(*pad, false);
   slider1->setActive(true);
   slider2->setActive(true);
@@ -114,11 +102,9 @@ void fixBlocks::fix() {
 
 void fixBlocks::release() {
   waitHandler = true;
-  auto* image = btnFix->getComponent<Image>();
-  if (!image) throw MissingReference(btnFix.field() + ":Image");
-  image->sprite = fixImage;
+  btnFix.require<Image>().sprite = fixImage;
   craneWait->transform().setLocalPosition(kFreeWait);
-  bodyOf(crain).setKinematic(false);
+  crain.require<Rigidbody>().setKinematic(false);
   for (const Ref<GameObject>* pad : {&gas, &brake, &left, &right, &handBrake}) showControl(*pad, true);
   slider1->setActive(false);
   slider2->setActive(false);
@@ -142,24 +128,20 @@ void fixBlocks::onTriggerEnter(Collider& other) {
 
 void fixBlocks::hook(GameObject& pillar) {
   world().destroy(arrow.get());
-  TimeController::Percentage = 50;
+  task::setProgress(50);
   crain->requireChild(kCarryLamp).setActive(true);
-  auto* box = pillar.getComponent<BoxCollider>();
-  if (!box) throw MissingReference("'" + pillar.path() + "':BoxCollider");
-  box->setEnabled(false);
+  pillar.require<BoxCollider>().setEnabled(false);
   pillar.setParent(&gameObject(), true);
 }
 
 void fixBlocks::drop(GameObject& cube) {
   dropped_ = true;
-  TimeController::Percentage = 75;
+  task::setProgress(75);
   crain->requireChild(kCarryLamp).setActive(false);
   cube.setActive(false);
   toggleUI();
-  bodyOf(crain).setKinematic(true);
-  auto* camera = mainCam->getComponent<Camera>();
-  if (!camera) throw MissingReference(mainCam.field() + ":Camera");
-  camera->setEnabled(true);
+  task::freeze(crain);
+  mainCam.require<Camera>().setEnabled(true);
   craneCam->setActive(false);
   gameObject().requireChild(0).setActive(false);
   // An empty row still gets its closing routine, which ends the level as far as it can.
@@ -194,7 +176,7 @@ Routine fixBlocks::AnimateAndPlacePillars() {
     vec3 angles = finalPillars[i]->transform().eulerAngles();
     startTween(*dummyPillars[i], rotateTo(angles).time(0.3f).easing(Ease::Linear).inLocalSpace());
   }
-  TimeController::Percentage = 100;
+  task::setProgress(100);
   co_await wait(2);
   dialogs().Dia_Success();
 }

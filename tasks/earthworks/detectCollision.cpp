@@ -11,6 +11,7 @@
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/physics/physics.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/TaskKit.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/fillSand.h"
 
@@ -24,12 +25,6 @@ constexpr float kPlotHeapTopHeight = 80;
 constexpr float kPercentPerPlotHit = 0.036f;
 const vec3 kConcreteHalf{0.001807123f, 0.01020148f, 0.001807124f};
 const vec3 kConcreteFull{0.001807123f, 0.01866709f, 0.001807123f};
-
-template <class T>
-T& componentOf(const Ref<GameObject>& object, const char* what) {
-  if (auto* c = object->getComponent<T>()) return *c;
-  throw MissingReference(object.field() + " (" + what + ")");
-}
 
 void startScaleTween(GameObject& object, vec3 target, float speed) {
   startTween(object, scaleTo(target).atSpeed(speed).easing(Ease::Linear).inLocalSpace());
@@ -55,7 +50,7 @@ void detectCollision::describe(ClassBuilder<detectCollision>& c) {
       .field("dumperMud", &detectCollision::dumperMud)
       .field("dumperDoor", &detectCollision::dumperDoor)
       .field("DumperBack", &detectCollision::DumperBack)
-      .field("tag", &detectCollision::tag)
+      .field("tag", &detectCollision::tag, Range::atLeast(0))
       .field("percet", &detectCollision::percet)
       .routine("closeAnimation", &detectCollision::closeAnimation)
       .routine("delay", &detectCollision::delay)
@@ -79,15 +74,15 @@ bool detectCollision::inLevel3() const { return world().scenes().activeIndex() =
 // ---------------------------------------------------------------- creation and frame
 
 void detectCollision::start() {
-  orColor = componentOf<ParticleSystem>(Ref<GameObject>(&gameObject(), "own object"), "ParticleSystem").startColor;
+  orColor = gameObject().require<ParticleSystem>().startColor;
   fillCounter = 0;
   isDone = false;
 }
 
 void detectCollision::update() {
   if (inLevel3()) {
-    TimeController::Percentage = static_cast<int>(std::floor(percet));
-    if (TimeController::Percentage >= 100 && !isDone) {
+    task::setProgress(static_cast<int>(std::floor(percet)));
+    if (task::progress() >= 100 && !isDone) {
       isDone = true;
       startRoutine(levelComplete(), "levelComplete");
     }
@@ -106,19 +101,19 @@ void detectCollision::update() {
 
 // The load is full: the excavator is put away and the drivable dumper takes the camera.
 void detectCollision::handOverToDumper() {
-  GameDialogs& dialogs = componentOf<GameDialogs>(mainCam, "GameDialogs");
+  GameDialogs& dialogs = mainCam.require<GameDialogs>();
   dialogs.joyStick1->setActive(false);
   dialogs.joyStick2->setActive(false);
-  componentOf<Rigidbody>(Exavator, "Rigidbody").setKinematic(true);
+  task::freeze(Exavator);
   destination->setActive(false);
   finalDes->setActive(true);
   sandIndicator->setActive(false);
   Exavator->setActive(false);
   dummyDumper->setActive(false);
   Dumper->setActive(true);
-  VehicleFollowCamera& follow = componentOf<VehicleFollowCamera>(carCam, "VehicleFollowCamera");
+  VehicleFollowCamera& follow = carCam.require<VehicleFollowCamera>();
   follow.target = Dumper.get();
-  follow.targetRigidbody = &componentOf<Rigidbody>(Dumper, "Rigidbody");
+  follow.targetRigidbody = &Dumper.require<Rigidbody>();
 }
 
 // ---------------------------------------------------------------- particle hits
@@ -135,7 +130,7 @@ void detectCollision::onParticleCollision(GameObject& other) {
 void detectCollision::resetIfEmpty(const Ref<GameObject>& heap) {
   if (heap->transform().localScale().x == 0) {
     fillSand::isfilled = false;
-    TimeController::Percentage = 0;
+    task::setProgress(0);
   }
 }
 
@@ -147,7 +142,7 @@ void detectCollision::rodTest(GameObject& other) {
   const int row = fillCounter < 0 ? 0 : fillCounter > 3 ? 3 : fillCounter;
   const Stage& stage = stages()[static_cast<std::size_t>(row)];
   startScaleTween(*roadSand, stage.target, stage.speed);
-  TimeController::Percentage = stage.progress;
+  task::setProgress(stage.progress);
 }
 
 void detectCollision::mixerTest(GameObject& other) {
@@ -156,10 +151,10 @@ void detectCollision::mixerTest(GameObject& other) {
     return;
   }
   startScaleTween(*concrete, kConcreteHalf, 1);
-  TimeController::Percentage += 50;
+  task::addProgress(50);
   const Ref<GameObject>* poured = tag == 2 ? &con : tag == 1 ? &sand : nullptr;
   if (poured) {
-    componentOf<MeshCollider>(*poured, "MeshCollider").setEnabled(false);
+    poured->require<MeshCollider>().setEnabled(false);
     (*poured)->requireChild(0).setActive(false);
   }
   mixer = &other;
@@ -172,13 +167,13 @@ void detectCollision::mixer2Test(GameObject& other) {
     resetIfEmpty(concrete);
     return;
   }
-  TimeController::Percentage += 50;
+  task::addProgress(50);
   startScaleTween(*concrete, kConcreteFull, 1);
   startRoutine("levelComplete");
 }
 
 void detectCollision::plotMudTest(GameObject& other) {
-  ParticleSystem& particles = componentOf<ParticleSystem>(Ref<GameObject>(&gameObject(), "own object"), "ParticleSystem");
+  ParticleSystem& particles = gameObject().require<ParticleSystem>();
   if (other.tag != "plotMud") {
     // Level 3 hides the stream once it lands off the plot, until it lands on a heap again.
     if (inLevel3()) particles.startColor = vec4(0);
@@ -187,7 +182,7 @@ void detectCollision::plotMudTest(GameObject& other) {
   log("its working....");
   if (TimeController::isDroping) particles.startColor = orColor;
   Transform& heap = other.requireChild(0).transform();
-  if (TimeController::Percentage <= 99 && heap.localScale().x < kPlotHeapFullWidth) percet += kPercentPerPlotHit;
+  if (task::progress() <= 99 && heap.localScale().x < kPlotHeapFullWidth) percet += kPercentPerPlotHit;
   if (heap.localScale().x >= kPlotHeapFullWidth) other.requireChild(1).setActive(false);
   Transform& load = dumperMud->transform();
   if (load.localScale().x > 0 && heap.localScale().x < kPlotHeapFullWidth)
@@ -213,7 +208,7 @@ Routine detectCollision::delay() {
 
 Routine detectCollision::levelComplete() {
   co_await wait(3);
-  GameDialogs::ofMainCamera(world()).Dia_Success();
+  task::showSuccess();
 }
 
 }  // namespace mw

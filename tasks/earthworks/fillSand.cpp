@@ -11,11 +11,6 @@ namespace mw {
 namespace {
 bool isHeap(const Collider& c) { return c.gameObject().tag == "sand" || c.gameObject().tag == "con"; }
 
-GameObject& activeNamed(World& w, const char* name) {
-  GameObject* o = w.find(name);
-  if (!o) throw MissingReference(name);
-  return *o;
-}
 }  // namespace
 
 void fillSand::describe(ClassBuilder<fillSand>& c) {
@@ -32,9 +27,9 @@ void fillSand::describe(ClassBuilder<fillSand>& c) {
 void fillSand::start() {
   startTween(*sandDes, scaleTo({4.999116f, 2, 9.216847f}).time(0.5f).easing(Ease::Linear).looping(Loop::PingPong).inLocalSpace());
   if (world().scenes().activeIndex() == kGuideLevel) {
-    startTween(activeNamed(world(), "conIndicator"),
+    startTween(world().requireNamed("conIndicator"),
                scaleTo({70, 19.3528f, 70}).time(1).easing(Ease::Linear).looping(Loop::PingPong).inLocalSpace());
-    startTween(activeNamed(world(), "arrow"),
+    startTween(world().requireNamed("arrow"),
                moveAxisTo(1, 1202.2f).atSpeed(5).easing(Ease::Linear).looping(Loop::PingPong).inLocalSpace());
   }
   canFill = false;

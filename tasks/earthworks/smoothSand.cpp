@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "levelflow/GameDialogs.h"
-#include "levelflow/TimeController.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -25,14 +24,14 @@ void smoothSand::describe(ClassBuilder<smoothSand>& c) {
 float smoothSand::flatteningStep(int n) { return n == 16 ? 0.01f : 0.1f; }
 
 void smoothSand::start() {
-  TimeController::Percentage = 0;
+  task::setProgress(0);
   check.fill(true);
 }
 
 void smoothSand::update() {
   // Checked before the patches, so 100 comes the frame after the last patch counts.
-  if (TimeController::Percentage > 83) {
-    TimeController::Percentage = 100;
+  if (task::progress() > 83) {
+    task::setProgress(100);
     startRoutine("levelComplete");
   }
 
@@ -51,11 +50,10 @@ void smoothSand::update() {
   for (int n = 1; n <= kPatches; ++n) {
     std::string mud = numbered("mud", n);
     if (name != mud) continue;
-    GameObject* mound = world().find(mud);
-    if (!mound) throw MissingReference(mud);
-    vec3 s = mound->transform().localScale();
+    Transform& mound = world().requireNamed(mud).transform();
+    vec3 s = mound.localScale();
     s.y -= flatteningStep(n);
-    mound->transform().setLocalScale(s);
+    mound.setLocalScale(s);
     break;
   }
 }
@@ -68,20 +66,14 @@ Routine smoothSand::hideIndi(int n) {
   patch[i]->setActive(true);
   if (check[i]) {
     check[i] = false;
-    TimeController::Percentage += 3;
+    task::addProgress(3);
   }
 }
 
 Routine smoothSand::levelComplete() {
   co_await wait(1);
-  auto* body = gameObject().getComponent<Rigidbody>();
-  if (!body) throw MissingReference("Rigidbody");
-  body->setKinematic(true);
-  GameObject* mainCamera = world().findWithTag("MainCamera");
-  if (!mainCamera) throw MissingReference("MainCamera");
-  auto* dialogs = mainCamera->getComponent<GameDialogs>();
-  if (!dialogs) throw MissingReference("MainCamera:GameDialogs");
-  dialogs->Dia_Success();
+  task::freeze(gameObject());
+  task::showSuccess();
 }
 
 }  // namespace mw

@@ -5,8 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
-#include "levelflow/GameDialogs.h"
-#include "levelflow/TimeController.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -17,11 +16,11 @@ void wetSand::describe(ClassBuilder<wetSand>& c) {
       .routine("levelComplete", &wetSand::levelComplete);
 }
 
-void wetSand::start() { TimeController::Percentage = 0; }
+void wetSand::start() { task::setProgress(0); }
 
 void wetSand::update() {
-  if (TimeController::Percentage >= kDone) {
-    TimeController::Percentage = kDone;
+  if (task::progress() >= kDone) {
+    task::setProgress(kDone);
     startRoutine("levelComplete");
   }
 }
@@ -29,17 +28,11 @@ void wetSand::update() {
 void wetSand::onParticleCollision(GameObject& other) {
   if (other.tag != "rod") return;
   selectedPatch = &other;
-  TimeController::Percentage += kProgressPerPatch;
+  task::addProgress(kProgressPerPatch);
   // The collider goes first: a patch whose dry look is missing still counts only once.
-  auto* collider = other.getComponent<MeshCollider>();
-  if (!collider) throw MissingReference(other.name + ":MeshCollider");
-  collider->setEnabled(false);
-  auto* dry = other.requireChild(0).getComponent<MeshRenderer>();
-  if (!dry) throw MissingReference(other.name + "/child 0:MeshRenderer");
-  dry->setEnabled(false);
-  auto* wet = other.getComponent<MeshRenderer>();
-  if (!wet) throw MissingReference(other.name + ":MeshRenderer");
-  wet->setEnabled(true);
+  other.require<MeshCollider>().setEnabled(false);
+  other.requireChild(0).require<MeshRenderer>().setEnabled(false);
+  other.require<MeshRenderer>().setEnabled(true);
   if (world().scenes().activeIndex() == kConcreteLevel) {
     Transform& t = concrete->transform();
     vec3 s = t.localScale();
@@ -51,22 +44,14 @@ void wetSand::onParticleCollision(GameObject& other) {
 
 Routine wetSand::sandWeter() {
   co_await wait(0.5f);
-  auto* wet = selectedPatch->getComponent<MeshRenderer>();
-  if (!wet) throw MissingReference("selectedPatch:MeshRenderer");
-  wet->setEnabled(true);
+  selectedPatch.require<MeshRenderer>().setEnabled(true);
 }
 
 Routine wetSand::levelComplete() {
   // Frozen before the wait, so the tanker stands still under the dialog.
-  auto* body = gameObject().getComponentInParent<Rigidbody>();
-  if (!body) throw MissingReference("Rigidbody");
-  body->setKinematic(true);
+  task::freeze(gameObject().requireInParent<Rigidbody>());
   co_await wait(1);
-  GameObject* mainCamera = world().findWithTag("MainCamera");
-  if (!mainCamera) throw MissingReference("MainCamera");
-  auto* dialogs = mainCamera->getComponent<GameDialogs>();
-  if (!dialogs) throw MissingReference("MainCamera:GameDialogs");
-  dialogs->Dia_Success();
+  task::showSuccess();
 }
 
 }  // namespace mw

@@ -55,6 +55,17 @@ class SettingsFolder : public ::testing::Test {
   fs::path dir, file, bak;
 };
 
+// Runs `body` in a child process (a changed user or limit must not leak into the tests);
+// the child's exit code is what `body` returns.
+int inChild(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
 // ---------------------------------------------------------------- what a file gives
 
 struct FileCase {
@@ -133,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                    spit(f / "keep", "mine");
                  },
                  nullptr, {}, false, "is a folder, not a regular file"},
+        FileCase{"a_repeated_key_is_reported_and_the_last_counts",
+                 [](auto& f) { text(f, R"({"LevelOpen": 3, "myCash": 100, "LevelOpen": 9})"); }, nullptr,
+                 {{"LevelOpen", 9}, {"myCash", 100}}, false, "holds \"LevelOpen\" more than once; the last one counts"},
         FileCase{"a_huge_file_is_moved_aside_unread",
                  [](auto& f) {
                    spit(f, "{");
@@ -159,6 +173,85 @@ TEST_F(SettingsFolder, AFolderInThePlaceOfTheFileKeepsItsContents) {
   again.open(file);
   EXPECT_EQ(again.getInt("LevelOpen"), 3);
   EXPECT_EQ(logLinesWith("works again"), 1u);
+}
+
+// ---------------------------------------------------------------- cut off at every byte
+
+// A file as the store writes it, and an older backup of it.
+const SettingsValues kSaved{{"LevelOpen", 7}, {"choice", 1}, {"myCash", 2900}, {"rewardsPaid", 248}, {"soundOff", 0}};
+const SettingsValues kOlder{{"LevelOpen", 5}, {"choice", 1}, {"myCash", 1300}, {"rewardsPaid", 48}, {"soundOff", 1}};
+
+// The entries whose value and the comma (the brace, for the last) after it lie before `cut`.
+SettingsValues wholeEntriesBefore(const std::string& text, std::size_t cut) {
+  SettingsValues kept;
+  for (auto& [k, v] : kSaved) {
+    std::size_t at = text.find("\"" + k + "\": ");
+    std::size_t end = text.find_first_of(",}", at);
+    if (end < cut) kept[k] = v;
+  }
+  return kept;
+}
+
+TEST_F(SettingsFolder, ACutFileKeepsEveryEntryWhoseValueAndCommaAreInIt) {
+  const std::string whole = formatSettings(kSaved);
+  for (std::size_t cut = 0; cut <= whole.rfind('}'); ++cut) {
+    const std::string text = whole.substr(0, cut);
+    const SettingsValues kept = wholeEntriesBefore(whole, cut);
+    for (bool withBackup : {false, true}) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      spit(file, text);
+      if (withBackup) spit(bak, formatSettings(kOlder));
+      SettingsStore s;
+      s.open(file);
+      for (auto& [k, older] : kOlder) {
+        auto it = kept.find(k);
+        if (it != kept.end()) EXPECT_EQ(s.getInt(k, -1), it->second) << k << " cut at " << cut;
+        else if (withBackup) EXPECT_EQ(s.getInt(k, -1), older) << k << " from the backup, cut at " << cut;
+        else EXPECT_FALSE(s.hasKey(k)) << k << " cut at " << cut;
+      }
+      EXPECT_EQ(slurp(fs::path(file.string() + ".corrupt")), text) << "kept aside, cut at " << cut;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- a file that cannot be read
+
+TEST_F(SettingsFolder, AFileThatCannotBeReadIsLeftInPlaceAndNothingIsSavedOverItUntilItReads) {
+  spit(file, R"({"LevelOpen": 6, "myCash": 1600})");
+  spit(bak, R"({"LevelOpen": 4})");
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  // The player's own file, which the player cannot read for now.
+  ASSERT_EQ(::chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  int rc = inChild([&] {
+    if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) return 90;
+    Log::clear();
+    SettingsStore s;
+    s.open(file);
+    if (logLinesWith("cannot be read (Permission denied); it is left in place") != 1) return 2;
+    if (s.getInt("LevelOpen") != 4) return 3;  // played from the backup meanwhile
+    if (s.takeSaveNotice() != "Progress cannot be saved: settings.json cannot be read (Permission denied); it is left as it is")
+      return 4;
+    s.setInt("choice", 1);
+    s.update([](SettingsEdit& v) { v.setInt("myCash", v.getInt("myCash") + 500); });  // a reward
+    for (int i = 0; i < 100; ++i) s.flush();
+    if (!s.dirty()) return 5;
+    if (fs::exists(file.string() + ".corrupt")) return 6;
+    ::chmod(file.c_str(), 0644);  // readable again
+    for (int i = 0; i < 2000 && s.dirty(); ++i) s.flush();
+    if (s.dirty()) return 7;
+    if (s.getInt("LevelOpen") != 6 || s.getInt("myCash") != 2100) return 8;
+    return logLinesWith("reads again") == 1 ? 0 : 9;
+  });
+  EXPECT_EQ(rc, 0) << "1000 + n: killed by signal n";
+  SettingsStore again;
+  again.open(file);
+  EXPECT_EQ(again.getInt("LevelOpen"), 6);
+  EXPECT_EQ(again.getInt("myCash"), 2100) << "the reward is added to what the file held";
+  EXPECT_EQ(again.getInt("choice"), 1);
 }
 
 // ---------------------------------------------------------------- two copies on one folder
@@ -235,17 +328,6 @@ TEST_F(SettingsFolder, TheLastSaveOfARunWaitsOutAnotherCopysSave) {
 }
 
 // ---------------------------------------------------------------- saves that fail
-
-// Runs `body` in a child process (a changed user or limit must not leak into the tests);
-// the child's exit code is what `body` returns.
-int inChild(const std::function<int()>& body) {
-  pid_t pid = ::fork();
-  if (pid == 0) ::_exit(body());
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);
-  return WEXITSTATUS(status);
-}
 
 TEST_F(SettingsFolder, AReadOnlyFolderSaysWhyOnceAndKeepsPlaying) {
   spit(file, R"({"LevelOpen": 3})");

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CorruptSettings,
     ::testing::Values(CorruptCase{"garbage", "\x01\x02not json", nullptr, 0},
                       CorruptCase{"empty", "", nullptr, 0},
-                      CorruptCase{"truncated", "{\"cash\": 12, \"Lev", nullptr, 0},
+                      CorruptCase{"cut_inside_the_next_key", "{\"cash\": 12, \"Lev", nullptr, 12},
                       CorruptCase{"truncated_keeps_the_whole_entries", "{\"cash\": 12, \"LevelOpen\": 3", nullptr, 12},
                       CorruptCase{"cut_inside_a_number_keeps_none_of_it", "{\"cash\": 12", nullptr, 0},
                       CorruptCase{"not_an_object", "[1, 2, 3]", nullptr, 0},

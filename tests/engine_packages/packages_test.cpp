@@ -107,12 +107,49 @@ TEST_F(RadarFixture, BlipsFollowTheVehicleHeadingAndRange) {
     world.step(0.02f);
     ASSERT_EQ(radar->blips().size(), c.shown ? 1u : 0u) << c.what;
     if (c.shown) {
-      EXPECT_NEAR(radar->blips()[0].x, c.pixel.x, 1e-3) << c.what;
-      EXPECT_NEAR(radar->blips()[0].y, c.pixel.y, 1e-3) << c.what;
+      EXPECT_NEAR(radar->blips()[0].at.x, c.pixel.x, 1e-3) << c.what;
+      EXPECT_NEAR(radar->blips()[0].at.y, c.pixel.y, 1e-3) << c.what;
     }
     world.destroy(w);
     world.step(0.02f);
   }
+}
+
+TEST_F(RadarFixture, GoalsTrafficAndPeopleShowInTheirColoursNorthUpOrHeadingUp) {
+  radar->goalTags = {"goal"};
+  auto tagged = [&](const char* tag, vec3 at) {
+    GameObject* o = civilian(at);
+    o->tag = tag;
+    return o;
+  };
+  tagged("goal", {30, 0, 0});
+  tagged("traffic", {0, 0, 30});
+  civilian({-30, 0, 0});
+  tagged("scenery", {0, 0, -30});  // no kind of the radar's: not shown
+  car->transform().setEulerAngles({0, 90, 0});  // facing +X
+  struct Case { bool northUp; vec2 goal, traffic, person; } cases[] = {
+      {false, {730, 40}, {700, 70}, {730, 100}},  // heading up: the goal ahead, the road to the left
+      {true, {760, 70}, {730, 40}, {700, 70}},    // north up: the map as it lies
+  };
+  for (auto& c : cases) {
+    radar->northUp = c.northUp;
+    world.step(0.02f);
+    ASSERT_EQ(radar->blips().size(), 3u);
+    const vec2 want[] = {c.goal, c.traffic, c.person};
+    const RadarSystem::Kind kinds[] = {RadarSystem::Kind::Goal, RadarSystem::Kind::Traffic, RadarSystem::Kind::Person};
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(radar->blips()[i].kind, kinds[i]) << c.northUp;
+      EXPECT_NEAR(radar->blips()[i].at.x, want[i].x, 1e-3) << c.northUp << " " << i;
+      EXPECT_NEAR(radar->blips()[i].at.y, want[i].y, 1e-3) << c.northUp << " " << i;
+    }
+  }
+  std::vector<vec4> colours;
+  for (auto& d : Gui::drawnThisFrame())
+    if (d.texture == "blip") colours.push_back(d.color);
+  ASSERT_GE(colours.size(), 3u);
+  EXPECT_EQ(colours[0], radar->goalColor);
+  EXPECT_EQ(colours[1], radar->trafficColor);
+  EXPECT_EQ(colours[2], radar->peopleColor);
 }
 
 TEST_F(RadarFixture, DisabledRadarDrawsNothing) {

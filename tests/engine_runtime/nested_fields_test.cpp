@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"clip deep", R"({"type": "Animation", "clips": [{"name": "a", "tracks": )" + deep(100000) + "}]}",
              {"nested deeper than 100 levels"}},
         Case{"camera distance", R"({"type": "VehicleFollowCamera", "distance": 3.4e38})",
-             {"VehicleFollowCamera.distance", "out of range"}},
+             {"VehicleFollowCamera.distance", "must be 0 to 1e+06, got 3.4e+38"}},
         Case{"camera settings height", R"({"type": "VehicleCameraSettings", "height": -1e9})",
-             {"VehicleCameraSettings.height", "out of range"}}),
+             {"VehicleCameraSettings.height", "must be 0 to 1e+06, got -1e+09"}}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)

@@ -1,6 +1,12 @@
 // The in-process harness: scenes, fixed frames, presses on objects, bots, the data folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -159,6 +165,52 @@ TEST(Runtime, AnInputFileAppliesEachLineAtItsFrame) {
   fs::remove(file);
 
   EXPECT_FALSE(rt.loadInputFile(fs::path(::testing::TempDir()) / "no_such_input.jsonl", error));
+}
+
+// A FIFO named with --input: read until its writer closes it, and never waited on for ever.
+TEST(Runtime, AnInputFifoIsReadWithinABoundedWait) {
+  struct Case {
+    const char* name;
+    const char* written;  // nullptr: nobody opens it for writing
+    bool closed;          // the writer closes it when done
+    const char* error;    // "" when it loads
+  };
+  const Case cases[] = {
+      {"a_writer_that_closes", "{\"frame\": 0, \"tilt\": [1, 0, 0]}\n", true, ""},
+      {"no_writer", nullptr, false, "is a FIFO that nothing writes to (waited 0.2 s)"},
+      {"a_writer_that_never_closes", "{\"frame\": 0, \"tilt\": [1, 0, 0]}\n", false,
+       "is a FIFO whose writer did not finish (waited 0.2 s)"},
+  };
+  for (const Case& c : cases) {
+    fs::path fifo = fs::path(::testing::TempDir()) / ("runtime_input_fifo_" + std::string(c.name));
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int writer = -1, hold = -1;
+    if (c.written) {
+      // A reader end held open meanwhile lets the writer open without blocking and keeps
+      // what it wrote in the pipe.
+      hold = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(::write(writer, c.written, std::strlen(c.written)), static_cast<ssize_t>(std::strlen(c.written)));
+      if (c.closed) {
+        ::close(writer);
+        writer = -1;
+      }
+    }
+    Runtime rt(fixtureOptions());
+    std::string error;
+    const bool ok = rt.loadInputFile(fifo, error, 200);
+    if (writer >= 0) ::close(writer);
+    if (hold >= 0) ::close(hold);
+    fs::remove(fifo);
+    if (*c.error == 0) {
+      EXPECT_TRUE(ok) << c.name << ": " << error;
+    } else {
+      EXPECT_FALSE(ok) << c.name;
+      EXPECT_EQ(error, fifo.string() + ": " + c.error) << c.name;
+    }
+  }
 }
 
 class PressingBot : public LevelBot {

@@ -166,6 +166,25 @@ TEST_F(SceneBuild, OverridesAndExtraChildren) {
   EXPECT_EQ(probe("Gas/Light")->target.get(), knob);
 }
 
+// A vehicle on a chassis: its own parts take the first child slots, the chassis's follow,
+// and its overrides add components and children to a chassis part.
+TEST_F(SceneBuild, APrefabOnAChassisFillsTheFirstSlotsAndAddsToItsParts) {
+  load(R"({"objects": [{"name": "Main Camera"}, {"prefab": "parts/dumper", "name": "Truck",
+    "children": [{"name": "Flag"}]}]})");
+  GameObject* truck = w_.findPathAny("Truck");
+  ASSERT_NE(truck, nullptr);
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < truck->childCount(); ++i) order.push_back(truck->child(i)->name);
+  // A level's extra child goes last: only the chassis asks for its uses' children first.
+  EXPECT_EQ(order, (std::vector<std::string>{"Bed", "Door", "Wheel", "Camera", "Flag"}));
+  EXPECT_EQ(probe("Truck")->target.get(), w_.findPathAny("Truck/Bed"));
+  ASSERT_EQ(probe("Truck")->list.size(), 2u);
+  EXPECT_EQ(probe("Truck")->list[0].get(), w_.findPathAny("Truck/Wheel"));
+  EXPECT_EQ(probe("Truck/Wheel")->count, 3);
+  EXPECT_EQ(w_.findPathAny("Truck/Wheel")->getComponent<Marker>()->id, 7);
+  EXPECT_EQ(probe("Truck/Wheel/Tyre")->target.get(), w_.findPathAny("Truck/Wheel"));
+}
+
 TEST_F(SceneBuild, InstantiateAtRunTime) {
   load(R"({"objects": [{"name": "Main Camera"}, {"name": "Traffic"}]})");
   GameObject* parent = w_.findPathAny("Traffic");

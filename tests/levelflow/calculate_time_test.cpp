@@ -2,7 +2,7 @@
 // time every frame, and takes the destination cube's entry.
 #include "engine/scene/scene_loader.h"
 #include "levelflow/calculateTime.h"
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {

@@ -1,6 +1,6 @@
 // The view buttons of the level clock, pressed like a player presses them, and the water pair.
 #include "engine/packages/car/vehicle_follow_camera.h"
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {
@@ -28,17 +28,7 @@ class CameraViewsTest : public LevelFlowTest {
     t.leftCube = cubes[0];
     t.rightCube = cubes[1];
     t.upCube = cubes[2];
-    t.btnLeft = level.views[0];
-    t.btnRight = level.views[1];
-    t.btnUp = level.views[2];
-    t.btnFront = level.views[3];
-    const char* ops[4] = {"leftView", "rightView", "upView", "frontView"};
-    for (int i = 0; i < 4; ++i) {
-      auto* b = level.views[i]->addComponent<Button>();
-      b->target = level.mainCamera;
-      b->onClick = ops[i];
-    }
-    frames(1);
+    frames(1);  // the view buttons and their calls to the clock come with the controllers prefab
   }
 
   int visibleView() const {

@@ -1,5 +1,5 @@
 // The dumper button of the level clock: tipping, a second press while tipping, closing.
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {

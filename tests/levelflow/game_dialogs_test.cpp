@@ -2,18 +2,12 @@
 // scene buttons and the restart hand-over.
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings_store.h"
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {
 
 using GameDialogsTest = LevelFlowTest;
-
-bool loggedContaining(std::string_view part) {
-  for (const auto& l : Log::recent())
-    if (l.find(part) != std::string::npos) return true;
-  return false;
-}
 
 TEST_F(GameDialogsTest, SuccessRecordsLevelOpenOnlyUpwards) {
   struct Case {
@@ -80,7 +74,7 @@ TEST_F(GameDialogsTest, TheFirstWinPaysTheRewardOnce) {
   EXPECT_EQ(level.storedCashText->text, "1240");
 }
 
-TEST_F(GameDialogsTest, NoRewardForAWinAfterALossOrForALevelAlreadyPassed) {
+TEST_F(GameDialogsTest, NoRewardForAWinAfterALoss) {
   for (int loss = 0; loss < 3; ++loss) {
     world().settings().setInt("LevelOpen", 4);
     world().settings().setInt("myCash", 0);
@@ -92,12 +86,20 @@ TEST_F(GameDialogsTest, NoRewardForAWinAfterALossOrForALevelAlreadyPassed) {
     level.dialogs->Dia_Success();
     EXPECT_EQ(world().settings().getInt("myCash"), 0);
   }
-  // Winning level 5 after level 7 was won: "LevelOpen" is not raised, nothing is paid.
-  world().settings().setInt("LevelOpen", 7);
-  load(5);
-  frames(1);
-  level.dialogs->Dia_Success();
-  EXPECT_EQ(world().settings().getInt("myCash"), 0);
+}
+
+// Its first win pays, also after a higher level was won; "LevelOpen" stays where it is.
+TEST_F(GameDialogsTest, ALevelWonAfterAHigherOnePaysOnce) {
+  world().settings().setInt("LevelOpen", 5);
+  world().settings().setInt("myCash", 800);
+  world().settings().setInt("rewardsPaid", 1 << 5);
+  for (int win = 0; win < 2; ++win) {
+    load(4);
+    frames(1);
+    level.dialogs->Dia_Success();
+    EXPECT_EQ(world().settings().getInt("myCash"), 1300) << "win " << win + 1;
+    EXPECT_EQ(world().settings().getInt("LevelOpen"), 5);
+  }
 }
 
 // The level selection lowers a stored 16 to 15, so "LevelOpen" alone would pay level 16 again.
@@ -263,7 +265,7 @@ TEST_F(GameDialogsTest, RestartReloadsTheLevelAndTheFlagLivesUntilItsFirstFrame)
 
   // The real press arrives after the frame step, as a button does.
   pressOnHud(level.pause);
-  pressOnUi(level.paused->child(1));  // Restart: the reload happens at the end of this frame
+  pressOnUi(rt().find("Main Camera/Dialogs/Paused/Restart"));  // the reload happens at the end of this frame
   EXPECT_EQ(loads, 3);
   EXPECT_EQ(world().scenes().activeIndex(), 8);
   EXPECT_TRUE(GameDialogs::restartcar);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/settings_store.h"
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {

@@ -1,7 +1,6 @@
 // The desktop keys of a level: Escape pauses and resumes on the desktop and stays the back
 // key on Android; C presses the camera-view button on show.
-#include "level_fixture.h"
-#include "levelflow/LevelKeys.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {
@@ -10,8 +9,7 @@ class LevelKeysTest : public LevelFlowTest {
  protected:
   void start(int platform) {
     world().setPlatform(platform);
-    load(6);
-    level.mainCamera->addComponent<LevelKeys>();
+    load(6);  // the level prefab's main camera carries the keys
     frames(1);
   }
   void escape() {
@@ -69,7 +67,7 @@ TEST_F(LevelKeysTest, CPressesTheViewButtonOnShowButNotWhilePaused) {
   ClassRegistry::instance().add<ViewPressCounter>();
   start(kPlatformDesktop);
   auto* counter = level.views[0]->addComponent<ViewPressCounter>();
-  auto* button = level.views[0]->addComponent<Button>();
+  auto* button = level.views[0]->getComponent<Button>();  // the prefab's, bound to the counter
   button->target = level.views[0];
   button->onClick = "Counted";
   auto pressC = [this] {

@@ -1,19 +1,8 @@
 // A level scene built from the level prefabs runs headless: the clock counts, a task that
 // reaches 100 percent wins the level, and the pause and resume buttons work by presses.
-#include <cstdlib>
-
-#include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
-#include "engine/runtime/runtime.h"
-#include "engine/scene/scene_loader.h"
-#include "levelflow/AdControl.h"
-#include "levelflow/GameDialogs.h"
-#include "levelflow/LevelState.h"
-#include "levelflow/TimeController.h"
-#include "levelflow/classes.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {
@@ -36,142 +25,122 @@ class FinishTask : public Behaviour {
   }
 };
 
-constexpr const char* kScene = R"({
-  "scene": "level5",
-  "objects": [
-    { "prefab": "level", "name": "Main Camera", "transform": { "position": [0, 12, -30], "rotation": [20, 0, 0] },
-      "override": { "TimeController": { "Car": "Car" } } },
-    { "prefab": "controllers", "name": "controllers" },
-    { "name": "Car", "components": [ { "type": "Rigidbody", "useGravity": false } ] },
+// A task that finishes and a car camera with a disabled follow camera before its own.
+constexpr const char* kTaskAndCarCam = R"(,
     { "name": "Task", "components": [ { "type": "FinishTask", "afterFrames": 400 } ] },
     { "name": "CarCam", "components": [ { "type": "VehicleFollowCamera", "enabled": false },
-                                        { "type": "VehicleFollowCamera" } ] }
-  ]
-})";
+                                        { "type": "VehicleFollowCamera" } ] })";
 
-class LevelPrefabTest : public ::testing::Test {
+class LevelPrefabTest : public LevelFlowTest {
  protected:
   void SetUp() override {
-    registerLevelflowClasses();
     ClassRegistry::instance().add<FinishTask>();
-    resetLevelState();
-    AdControl::interstitial.reset();
-    rt = std::make_unique<Runtime>();
-    // Every build index loads the test level, so the level number is real.
-    rt->world().scenes().setLoader([this](World& w, const SceneEntry&, std::string& error) {
-      return rt->loader().loadText(w, kScene, "test level", error);
-    });
+    extraObjects = kTaskAndCarCam;
+    LevelFlowTest::SetUp();
   }
-  void TearDown() override {
-    AdControl::interstitial.reset();
-    rt.reset();
-    resetLevelState();
-  }
-  TimeController& clock() { return *rt->find("Main Camera")->getComponent<TimeController>(); }
-  bool active(const char* path) { return rt->find(path)->activeSelf(); }
-
-  std::unique_ptr<Runtime> rt;
+  TimeController& clock() { return *level.clock; }
+  bool active(const char* path) { return rt().find(path)->activeSelf(); }
 };
 
 TEST_F(LevelPrefabTest, ClockCountsTaskWinsAndPauseWorksByPresses) {
-  ASSERT_TRUE(rt->loadScene(5)) << rt->lastError();
-  rt->stepFrames(59);
-  EXPECT_EQ(rt->find("controllers/Clock")->getComponent<TextMesh>()->text, "349 / 350");
-  EXPECT_EQ(rt->find("controllers/Progress")->getComponent<TextMesh>()->text, "0%");
-  EXPECT_EQ(rt->find("controllers/Cash")->getComponent<TextMesh>()->text, "800$");
-  EXPECT_EQ(rt->find("controllers/StoredCash")->getComponent<TextMesh>()->text, "0");
-  EXPECT_TRUE(rt->logged("StoneCounter = 0"));
-  EXPECT_TRUE(rt->logged("................"));
+  ASSERT_TRUE(rt().loadScene(5)) << rt().lastError();
+  rt().stepFrames(59);
+  EXPECT_EQ(rt().find("controllers/Clock")->getComponent<TextMesh>()->text, "349 / 350");
+  EXPECT_EQ(rt().find("controllers/Progress")->getComponent<TextMesh>()->text, "0%");
+  EXPECT_EQ(rt().find("controllers/Cash")->getComponent<TextMesh>()->text, "800$");
+  EXPECT_EQ(rt().find("controllers/StoredCash")->getComponent<TextMesh>()->text, "0");
+  EXPECT_TRUE(rt().logged("StoneCounter = 0"));
+  EXPECT_TRUE(rt().logged("................"));
 
-  rt->press("controllers/pause");
-  rt->stepFrames(2);
+  rt().press("controllers/pause");
+  rt().stepFrames(2);
   EXPECT_TRUE(TimeController::isGamePaused);
-  EXPECT_EQ(rt->world().time().timeScale, 0);
+  EXPECT_EQ(rt().world().time().timeScale, 0);
   EXPECT_TRUE(active("Main Camera/Dialogs/Paused"));
   EXPECT_TRUE(active("Main Camera/Dialogs/Background"));
   const float held = clock().timeToCompleteLevel;
-  rt->stepFrames(100);
+  rt().stepFrames(100);
   EXPECT_EQ(clock().timeToCompleteLevel, held);
 
-  rt->press("Main Camera/Dialogs/Paused/Resume");
-  rt->stepFrames(2);
+  rt().press("Main Camera/Dialogs/Paused/Resume");
+  rt().stepFrames(2);
   EXPECT_FALSE(TimeController::isGamePaused);
-  EXPECT_EQ(rt->world().time().timeScale, 1);
+  EXPECT_EQ(rt().world().time().timeScale, 1);
   EXPECT_FALSE(active("Main Camera/Dialogs/Paused"));
-  rt->stepFrames(30);
+  rt().stepFrames(30);
   EXPECT_LT(clock().timeToCompleteLevel, held);
 
-  rt->stepFrames(400);  // the task finishes and a second later asks for success
-  EXPECT_EQ(rt->find("controllers/Progress")->getComponent<TextMesh>()->text, "100%");
+  rt().stepFrames(400);  // the task finishes and a second later asks for success
+  EXPECT_EQ(rt().find("controllers/Progress")->getComponent<TextMesh>()->text, "100%");
   EXPECT_TRUE(active("Main Camera/Dialogs/Success"));
-  EXPECT_EQ(rt->world().settings().getInt("LevelOpen"), 5);
+  EXPECT_EQ(rt().world().settings().getInt("LevelOpen"), 5);
   EXPECT_FALSE(active("controllers/pause"));
 
   // The interstitial loaded long ago, so it covers the dialog until the player closes it.
-  EXPECT_TRUE(rt->logged("HandleInterstitialOpened event received"));
-  rt->press("Main Camera/Dialogs/Success/Next");
-  rt->stepFrames(2);
-  EXPECT_EQ(rt->world().scenes().activeIndex(), 5);
-  rt->press("Advertisement/Close");
-  rt->stepFrames(2);
-  EXPECT_TRUE(rt->logged("HandleInterstitialClosed event received"));
-  rt->press("Main Camera/Dialogs/Success/Next");
-  rt->stepFrames(2);
-  EXPECT_EQ(rt->world().scenes().activeIndex(), 6);
-  for (const auto& line : rt->logLines()) EXPECT_EQ(line.find("missing reference"), std::string::npos) << line;
+  EXPECT_TRUE(rt().logged("HandleInterstitialOpened event received"));
+  rt().press("Main Camera/Dialogs/Success/Next");
+  rt().stepFrames(2);
+  EXPECT_EQ(rt().world().scenes().activeIndex(), 5);
+  rt().press("Advertisement/Close");
+  rt().stepFrames(2);
+  EXPECT_TRUE(rt().logged("HandleInterstitialClosed event received"));
+  rt().press("Main Camera/Dialogs/Success/Next");
+  rt().stepFrames(2);
+  EXPECT_EQ(rt().world().scenes().activeIndex(), 6);
+  for (const auto& line : rt().logLines()) EXPECT_EQ(line.find("missing reference"), std::string::npos) << line;
 }
 
 TEST_F(LevelPrefabTest, ControlModeButtonsAndInfoPanelWorkByPresses) {
-  ASSERT_TRUE(rt->loadScene(9)) << rt->lastError();
-  rt->stepFrames(2);
-  rt->press("controllers/settings");
-  rt->stepFrames(30);
+  ASSERT_TRUE(rt().loadScene(9)) << rt().lastError();
+  rt().stepFrames(2);
+  rt().press("controllers/settings");
+  rt().stepFrames(30);
   EXPECT_TRUE(active("controllers/tilt") && active("controllers/steer") && active("controllers/button"));
-  rt->press("controllers/steer");
-  rt->stepFrames(2);
+  rt().press("controllers/steer");
+  rt().stepFrames(2);
   EXPECT_TRUE(TimeController::controllsteer);
-  EXPECT_TRUE(rt->logged("steering"));
+  EXPECT_TRUE(rt().logged("steering"));
   EXPECT_FALSE(active("controllers/tilt") || active("controllers/steer") || active("controllers/button"));
 
-  rt->press("Main Camera/HUD/Info");
-  rt->stepFrames(2);
+  rt().press("Main Camera/HUD/Info");
+  rt().stepFrames(2);
   EXPECT_TRUE(active("Main Camera/Dialogs/Info"));
-  rt->press("controllers/pause");  // not hittable while the information is up
-  rt->stepFrames(2);
+  rt().press("controllers/pause");  // not hittable while the information is up
+  rt().stepFrames(2);
   EXPECT_FALSE(TimeController::isGamePaused);
-  rt->press("Main Camera/Dialogs/Info/Close");
-  rt->stepFrames(2);
+  rt().press("Main Camera/Dialogs/Info/Close");
+  rt().stepFrames(2);
   EXPECT_FALSE(active("Main Camera/Dialogs/Info"));
-  rt->press("controllers/pause");
-  rt->stepFrames(2);
+  rt().press("controllers/pause");
+  rt().stepFrames(2);
   EXPECT_TRUE(TimeController::isGamePaused);
 }
 
 TEST_F(LevelPrefabTest, SceneOutsideTheBuildListKeepsItsOwnTimeLimit) {
-  std::string scene = kScene;
+  std::string scene = levelScene();
   scene.replace(scene.find("\"Car\": \"Car\""), 13, "\"Car\": \"Car\", \"timeToCompleteLevel\": 90");
-  ASSERT_TRUE(rt->loadSceneJson(scene)) << rt->lastError();
-  rt->stepFrames(59);
-  EXPECT_EQ(rt->find("controllers/Clock")->getComponent<TextMesh>()->text, "89 / 90");
+  ASSERT_TRUE(rt().loadSceneJson(scene)) << rt().lastError();
+  rt().stepFrames(59);
+  EXPECT_EQ(rt().find("controllers/Clock")->getComponent<TextMesh>()->text, "89 / 90");
   EXPECT_FALSE(TimeController::isTimeOver);
-  EXPECT_TRUE(rt->logContains("timeToCompleteLevels"));
+  EXPECT_TRUE(rt().logContains("timeToCompleteLevels"));
 }
 
 TEST_F(LevelPrefabTest, RestartButtonReloadsTheLevel) {
-  ASSERT_TRUE(rt->loadScene(7)) << rt->lastError();
-  rt->stepFrames(2);
-  rt->press("controllers/pause");
-  rt->stepFrames(2);
-  rt->press("Main Camera/Dialogs/Paused/Restart");
-  rt->stepFrames(1);
-  rt->stepFrames(1);  // the release lands here; the reload follows at the end of the frame
+  ASSERT_TRUE(rt().loadScene(7)) << rt().lastError();
+  rt().stepFrames(2);
+  rt().press("controllers/pause");
+  rt().stepFrames(2);
+  rt().press("Main Camera/Dialogs/Paused/Restart");
+  rt().stepFrames(1);
+  rt().stepFrames(1);  // the release lands here; the reload follows at the end of the frame
   EXPECT_TRUE(GameDialogs::restartcar);
-  EXPECT_EQ(rt->world().scenes().activeIndex(), 7);
-  EXPECT_FALSE(rt->find("CarCam")->getComponent<VehicleFollowCamera>()->enabled());
-  rt->stepFrames(1);
+  EXPECT_EQ(rt().world().scenes().activeIndex(), 7);
+  EXPECT_FALSE(rt().find("CarCam")->getComponent<VehicleFollowCamera>()->enabled());
+  rt().stepFrames(1);
   EXPECT_FALSE(GameDialogs::restartcar);
   // The follow camera takes the hand-over at its creation, though it comes after the dialogs.
-  EXPECT_TRUE(rt->find("CarCam")->getComponent<VehicleFollowCamera>()->enabled());
+  EXPECT_TRUE(rt().find("CarCam")->getComponent<VehicleFollowCamera>()->enabled());
   EXPECT_FALSE(TimeController::isGamePaused);
   EXPECT_FALSE(active("Main Camera/Dialogs/Paused"));
   EXPECT_TRUE(active("controllers/pause"));

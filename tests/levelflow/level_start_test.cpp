@@ -3,58 +3,32 @@
 #include "engine/audio/audio_source.h"
 #include "levelflow/LevelStart.h"
 #include "levelflow/Missions.h"
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {
 
-// The code level with a mission panel in front, set up as a scene holds it at load: the
-// clock switched off, the vehicle, the view button, the joysticks, the clock and cash
-// displays hidden, and the pause button's collider off.
+// The level with the mission prefab in front, set up as a scene holds it at load: the clock
+// switched off, the vehicle, the view button, the joysticks, the clock and cash displays
+// hidden, and the pause button's collider off.
 class LevelStartTest : public LevelFlowTest {
  protected:
   void openLevel(int number) {
+    extraObjects = R"(, { "prefab": "mission", "name": "Mission", "override": { "LevelStart": { "car": "Car" } } })";
     load(number);
-    World& w = world();
     level.clock->setEnabled(false);
-    level.pause->tag = "pause";
     level.pause->getComponent<BoxCollider>()->setEnabled(false);
     for (GameObject* o : {level.car, level.views[0], level.joysticks[0], level.joysticks[1],
                           &level.clockText->gameObject(), &level.cashText->gameObject()})
       o->setActive(false);
 
-    GameObject* panel = w.createObject("Mission");
-    panel->transform().setPosition({0, 1000, 0});  // in the HUD camera's view
-    md = w.createObject("MD", panel);
-    md->setActive(false);
-    startButton = w.createObject("LSB", md);
-    startButton->transform().setLocalPosition({0, -1.2f, 5});
-    startButton->addComponent<BoxCollider>()->size = {1.2f, 0.5f, 0.2f};
-    GameObject* backdrop = w.createObject("Backdrop", md);  // the panel itself can be hit
-    backdrop->transform().setLocalPosition({0, 0, 5.5f});
-    backdrop->addComponent<BoxCollider>()->size = {5, 3.5f, 0.2f};
-    text = w.createObject("MissionText", md)->addComponent<TextMesh>();
-    text->gameObject().setActive(false);
-    loadingSign = w.createObject("Loading", panel);
-    loadingSign->setActive(false);
-
-    start = panel->addComponent<LevelStart>();
-    start->MD = md;
-    start->LSB = startButton;
-    start->Loading = loadingSign;
-    start->car = level.car;
-    start->btnView = level.views[0];
-    start->joystick = level.joysticks[0];
-    start->joystick2 = level.joysticks[1];
-    start->timegame = &level.clockText->gameObject();
-    start->cash = &level.cashText->gameObject();
-    start->cam = level.hudCamera;
-
-    sound = panel->addComponent<AudioSource>();
-    missions = panel->addComponent<Missions>();
-    missions->missionText = text;
-    missions->clip = "typing";
-    missions->audioSource = sound;
+    md = rt().find("Mission/MD");
+    startButton = rt().find("Mission/MD/LSB");
+    loadingSign = rt().find("Mission/Loading");
+    text = rt().find("Mission/MD/MissionText")->getComponent<TextMesh>();
+    start = rt().find("Mission")->getComponent<LevelStart>();
+    sound = md->getComponent<AudioSource>();
+    missions = md->getComponent<Missions>();
   }
 
   GameObject* md = nullptr;
@@ -70,9 +44,10 @@ TEST_F(LevelStartTest, ClockWaitsForTheStartButtonAndAPressBesideItDoesNothing) 
   openLevel(4);
   frames(1);
   EXPECT_TRUE(md->activeSelf());
+  const std::string shownAtLoad = level.clockText->text;
   seconds(3);
   EXPECT_EQ(level.clock->timeToCompleteLevel, 0);
-  EXPECT_EQ(level.clockText->text, "");
+  EXPECT_EQ(level.clockText->text, shownAtLoad) << "the clock has not written";
   pressOnHud(level.pause);  // its collider is off: no pause before the level runs
   EXPECT_FALSE(level.paused->activeSelf());
 

@@ -2,7 +2,7 @@
 // the back key and the control-mode buttons.
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings_store.h"
-#include "level_fixture.h"
+#include "tests/support/level_flow_test.h"
 
 namespace mw::test {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(TimeControllerTest, PauseButtonHoldsTheClockAndResumeContinues) {
   frames(120);
   EXPECT_EQ(level.clock->timeToCompleteLevel, held);
 
-  pressOnUi(level.paused->child(0));  // Resume
+  pressOnUi(rt().find("Main Camera/Dialogs/Paused/Resume"));
   EXPECT_FALSE(TimeController::isGamePaused);
   EXPECT_EQ(world().time().timeScale, 1);
   EXPECT_FALSE(level.paused->activeSelf());
@@ -186,13 +186,13 @@ TEST_F(TimeControllerTest, SettingsShowsModeButtonsAndAPressSetsOneRequest) {
   EXPECT_TRUE(level.buttons->activeSelf());
 
   struct Case {
-    GameObject* CodeLevel::*button;
+    GameObject* LevelObjects::*button;
     bool* request;
     const char* line;
   };
-  const Case cases[] = {{&CodeLevel::tilt, &TimeController::controlltilt, "tilt"},
-                        {&CodeLevel::steer, &TimeController::controllsteer, "steering"},
-                        {&CodeLevel::buttons, &TimeController::controllbutton, "carbutton"}};
+  const Case cases[] = {{&LevelObjects::tilt, &TimeController::controlltilt, "tilt"},
+                        {&LevelObjects::steer, &TimeController::controllsteer, "steering"},
+                        {&LevelObjects::buttons, &TimeController::controllbutton, "carbutton"}};
   for (const Case& c : cases) {
     for (GameObject* b : {level.tilt, level.steer, level.buttons}) b->setActive(true);
     TimeController::controlltilt = TimeController::controllsteer = TimeController::controllbutton = false;

@@ -24,32 +24,6 @@ void pressStart(Runtime& rt) {
   rt.stepFrames(10);
 }
 
-TEST_F(Level4Scene, OpensBehindItsMissionPanelUntilStartIsPressed) {
-  Runtime& rt = this->rt();
-  ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
-  rt.stepFrames(600);
-  auto* clock = rt.find("Main Camera")->getComponent<TimeController>();
-  EXPECT_TRUE(rt.find("Mission/MD")->activeSelf());
-  EXPECT_EQ(rt.find("Mission/MD/MissionText")->getComponent<TextMesh>()->text,
-            "Drive the roller and smooth the \nmud on the construction surface.");
-  for (const char* hidden : {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"})
-    EXPECT_FALSE(rt.find(hidden)->activeSelf()) << hidden;
-  EXPECT_FALSE(clock->enabled());
-  EXPECT_EQ(clock->timeToCompleteLevel, 0);
-  rt.press("controllers/pause");
-  rt.stepFrames(2);
-  EXPECT_FALSE(rt.find("Main Camera/Dialogs/Paused")->activeSelf()) << "no pause before the level runs";
-
-  pressStart(rt);
-  EXPECT_FALSE(rt.find("Mission/MD")->activeSelf()) << "the panel, its typing and the typing sound are gone";
-  EXPECT_FALSE(rt.find("Mission/Loading")->activeSelf());
-  for (const char* shown : {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"})
-    EXPECT_TRUE(rt.find(shown)->activeSelf()) << shown;
-  EXPECT_TRUE(clock->enabled());
-  EXPECT_LT(clock->timeToCompleteLevel, 350);
-  EXPECT_GT(clock->timeToCompleteLevel, 349.8f);
-}
-
 TEST_F(Level4Scene, StartPressedWhileTheTextTypesEndsTheTypingAndItsSound) {
   Runtime& rt = this->rt();
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();

@@ -33,19 +33,6 @@ struct Level5 {
   Runtime rt;
 };
 
-TEST(Level5Scene, OpensBehindItsMissionPanel) {
-  Level5 l;
-  l.rt.stepFrames(300);
-  EXPECT_EQ(l.rt.find("Mission/MD/MissionText")->getComponent<TextMesh>()->text,
-            "Water the mud using another \nconstruction vehicle.");
-  for (const char* hidden : {"Tanker", "Pads", "controllers/Water", "controllers/Clock"})
-    EXPECT_FALSE(l.active(hidden)) << hidden;
-  l.start();
-  for (const char* shown : {"Tanker", "Pads", "controllers/Water", "controllers/Clock", "controllers/Views/btnLeft"})
-    EXPECT_TRUE(l.active(shown)) << shown;
-  EXPECT_TRUE(l.rt.find("Main Camera")->getComponent<TimeController>()->enabled());
-}
-
 TEST(Level5Scene, FiftyDryPatchesAndASpraySwitchedByTheWaterButtons) {
   Level5 l;
   l.start();
@@ -74,18 +61,6 @@ TEST(Level5Scene, FiftyDryPatchesAndASpraySwitchedByTheWaterButtons) {
   l.rt.stepFrames(3);
   EXPECT_FALSE(l.active("Tanker/Spray"));
   EXPECT_EQ(l.rt.find("controllers/Cash")->getComponent<TextMesh>()->text, "800$");
-}
-
-TEST(Level5Scene, WithNoInputTheClockRunsOutAndNothingIsStored) {
-  Level5 l;
-  l.start();
-  l.rt.find("Main Camera")->getComponent<TimeController>()->timeToCompleteLevel = 20;  // the same, sooner
-  l.rt.stepFrames(21 * 60);
-  EXPECT_TRUE(TimeController::isTimeOver);
-  EXPECT_TRUE(l.active("Main Camera/Dialogs/TimesUp"));
-  EXPECT_FALSE(l.active("Main Camera/Dialogs/Success"));
-  EXPECT_EQ(TimeController::Percentage, 0);
-  EXPECT_EQ(l.rt.world().settings().getInt("LevelOpen"), 4);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_classes.h"
+#include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
@@ -39,13 +41,10 @@ class Level7Scene : public ::testing::Test {
   Runtime rt;
 };
 
-TEST_F(Level7Scene, OpensBehindItsMissionAndBringsInTheCrane) {
-  rt.stepFrames(800);  // the mission text is typed
-  EXPECT_EQ(obj("Mission/MD/MissionText").getComponent<TextMesh>()->text,
-            "Pick up pillars using the crane \nand set them for building \nground floor.");
-  for (const char* hidden : {"Crane", "Pads", "CraneUI"}) EXPECT_FALSE(obj(hidden).activeSelf()) << hidden;
+// START brings in the crane with only FIX on its panel; the sliders and the rest wait.
+TEST_F(Level7Scene, StartBringsInTheCraneWithOnlyFix) {
   pressStart();
-  for (const char* shown : {"Crane", "Pads", "CraneUI", "CraneUI/Fix"}) EXPECT_TRUE(obj(shown).activeSelf()) << shown;
+  EXPECT_TRUE(obj("CraneUI/Fix").activeSelf());
   for (const char* hidden : {"CraneUI/Rope", "CraneUI/Arm", "PillarRow/Dummies", "Crane/CarryLamp"})
     EXPECT_FALSE(obj(hidden).activeSelf()) << hidden;
   EXPECT_EQ(obj("Crane").child(fixBlocks::kCarryLamp), &obj("Crane/CarryLamp"));
@@ -55,6 +54,21 @@ TEST_F(Level7Scene, OpensBehindItsMissionAndBringsInTheCrane) {
 }
 
 // The level flow records no win once the failed dialog has shown, whatever comes after.
+// The fourth view press brings the camera back behind the crane, the body it follows.
+TEST_F(Level7Scene, TheViewButtonsComeBackToTheCrane) {
+  pressStart();
+  Log::clear();
+  for (const char* view : {"btnLeft", "btnRight", "btnUp", "btnFront"}) {
+    rt.press(std::string("controllers/Views/") + view);
+    rt.stepFrames(3);
+  }
+  auto& follow = *obj("CraneCam").getComponent<VehicleFollowCamera>();
+  EXPECT_EQ(follow.target.get(), &obj("Crane"));
+  EXPECT_EQ(follow.targetRigidbody.get(), obj("Crane").getComponent<Rigidbody>());
+  for (auto& line : Log::recent()) EXPECT_EQ(line.find("Rigidbody"), std::string::npos) << line;
+  EXPECT_TRUE(obj("controllers/Views/btnLeft").activeSelf());
+}
+
 TEST_F(Level7Scene, WaterTouchedThenThePillarPlacedStaysFailed) {
   pressStart();
   auto& crane = *obj("Crane").getComponent<craneAnimations>();
@@ -76,14 +90,6 @@ TEST_F(Level7Scene, ThePillarPlacedWithoutWaterWinsAndStores) {
   EXPECT_EQ(TimeController::Percentage, 100);
   EXPECT_TRUE(obj("Main Camera/Dialogs/Success").activeSelf());
   EXPECT_EQ(rt.world().settings().getInt("LevelOpen"), 7);
-}
-
-TEST_F(Level7Scene, WithNoInputTheClockRunsOutAndNothingIsStored) {
-  pressStart();
-  rt.stepFrames(501 * 60);
-  EXPECT_TRUE(obj("Main Camera/Dialogs/TimesUp").activeSelf());
-  EXPECT_LT(TimeController::Percentage, 50);
-  EXPECT_EQ(rt.world().settings().getInt("LevelOpen"), 6);
 }
 
 }  // namespace

@@ -1,8 +1,31 @@
 // Linked into every test executable: the environment each test process needs, set before
-// any test runs. CTest cannot pass several ENVIRONMENT entries through test discovery.
+// any test runs (CTest cannot pass several ENVIRONMENT entries through test discovery), and
+// the check that fails a test in which the engine logged a fault.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <string>
+
+#include "engine/core/fault.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace {
+
+// A fault is an exception that is not a missing reference: a bug, whichever test meets it. A
+// test that provokes one on purpose says so with `mw::EngineFaults::reset()` once it has looked.
+class EngineFaultCheck : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { mw::EngineFaults::reset(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    const std::size_t faults = mw::EngineFaults::count();
+    if (faults == 0) return;
+    std::string lines;
+    for (const std::string& line : mw::Log::recent())
+      if (line.starts_with(mw::World::kEngineFault)) lines += "\n  " + line;
+    ADD_FAILURE() << faults << " engine fault(s) logged during the test:" << lines;
+    mw::EngineFaults::reset();
+  }
+};
 
 struct TestEnvironment {
   TestEnvironment() {
@@ -10,6 +33,7 @@ struct TestEnvironment {
     setenv("MARLOWICK_SOURCE_DIR", MARLOWICK_TEST_SOURCE_DIR, 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EngineFaultCheck);
   }
 };
 const TestEnvironment environment;

@@ -2,7 +2,7 @@
 
 namespace mw {
 
-/// Registers the car package's follow camera and camera settings.
+/// Registers the car package's vehicle controller, follow camera and camera settings.
 void registerCarPackageClasses();
 
 }  // namespace mw

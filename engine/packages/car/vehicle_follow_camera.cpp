@@ -9,37 +9,26 @@ namespace mw {
 
 bool* VehicleFollowCamera::restartFlag = nullptr;
 
-namespace {
-// Offsets and damping rates: beyond this the camera's pose runs out of float range.
-constexpr float kMaxOffset = 1e6f;
-
-template <class T>
-auto boundedField(float T::*member) {
-  return [member](T& t, FieldReader& r) {
-    float v = 0;
-    if (!r.read(v)) return false;
-    if (std::fabs(v) > kMaxOffset) return r.fail("number out of range (at most 1e6 either way)");
-    t.*member = v;
-    return true;
-  };
-}
-}  // namespace
+// Offsets and damping rates: beyond this the camera's pose runs out of float range. A
+// distance, height, damping or look-ahead below 0 points the camera the wrong way.
+constexpr Range kOffset{-1e6, 1e6};
+constexpr Range kLength{0, 1e6};
 
 void VehicleFollowCamera::describe(ClassBuilder<VehicleFollowCamera>& c) {
   c.field("target", &VehicleFollowCamera::target)
       .field("targetRigidbody", &VehicleFollowCamera::targetRigidbody)
-      .customField("distance", boundedField(&VehicleFollowCamera::distance))
-      .customField("height", boundedField(&VehicleFollowCamera::height))
-      .customField("rotationDamping", boundedField(&VehicleFollowCamera::rotationDamping))
-      .customField("heightDamping", boundedField(&VehicleFollowCamera::heightDamping))
-      .customField("lookHeight", boundedField(&VehicleFollowCamera::lookHeight))
-      .customField("lookAhead", boundedField(&VehicleFollowCamera::lookAhead))
+      .field("distance", &VehicleFollowCamera::distance, kLength)
+      .field("height", &VehicleFollowCamera::height, kLength)
+      .field("rotationDamping", &VehicleFollowCamera::rotationDamping, kLength)
+      .field("heightDamping", &VehicleFollowCamera::heightDamping, kOffset)
+      .field("lookHeight", &VehicleFollowCamera::lookHeight, kOffset)
+      .field("lookAhead", &VehicleFollowCamera::lookAhead, kLength)
       .method("snap", &VehicleFollowCamera::snap);
 }
 
 void VehicleCameraSettings::describe(ClassBuilder<VehicleCameraSettings>& c) {
-  c.customField("distance", boundedField(&VehicleCameraSettings::distance))
-      .customField("height", boundedField(&VehicleCameraSettings::height));
+  c.field("distance", &VehicleCameraSettings::distance, kLength)
+      .field("height", &VehicleCameraSettings::height, kLength);
 }
 
 // The restarted level's first frames come before the level clears the request, so the

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/log.h"
+#include "engine/render/camera.h"

@@ -1,0 +1,2 @@
+#include "engine/platform/window.h"
+#include "levelflow/Hud.h"

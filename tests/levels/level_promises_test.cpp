@@ -1,0 +1,198 @@
+// The promises every level makes, one row a level: it opens behind its mission panel; left
+// alone it is not won, and after START its clock runs out with nothing stored; its bot wins
+// well inside the limit; the first win pays the reward once and raises "LevelOpen".
+// A later level adds its row; what only one level does stays in that level's own test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bots/BotBase.h"
+#include "engine/core/settings_store.h"
+#include "engine/physics/physics.h"
+#include "engine/render/renderers.h"
+#include "engine/runtime/runtime.h"
+#include "levelflow/GameDialogs.h"
+#include "levelflow/GuideArrow.h"
+#include "levelflow/TimeController.h"
+#include "tests/support/level_test.h"
+
+namespace mw {
+namespace {
+
+/// What a row checks beyond the promises while its bot plays, and once it has won.
+struct BotWatch {
+  virtual ~BotWatch() = default;
+  virtual void frame(Runtime&) {}
+  virtual void won(Runtime&) {}
+};
+
+struct LevelRow {
+  int level;
+  const char* missionText;
+  /// Hidden until START brings them in.
+  std::vector<const char*> heldBack;
+  float limit;        // seconds on the clock
+  int reward;         // dollars of the first win
+  double botWinsIn;   // the bot's win takes less than this many game seconds
+  int idleProgress;   // progress left alone never reaches this
+  std::function<std::unique_ptr<BotWatch>()> watch = [] { return std::make_unique<BotWatch>(); };
+};
+
+// Level 4: every mound flattened.
+struct MoundsGone : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 28; ++n) EXPECT_EQ(rt.world().find("mud" + std::to_string(n)), nullptr) << n;
+  }
+};
+
+// Level 5: every patch wet.
+struct PatchesWet : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 50; ++n)
+      EXPECT_FALSE(rt.find("Patches/patch" + std::to_string(n))->getComponent<MeshCollider>()->enabled()) << n;
+  }
+};
+
+// Level 6: the guide arrow sends the driver to the heap while the bucket is empty and to
+// the formwork while it is full; the slab grows in two steps.
+struct GuideAndSlab : BotWatch {
+  void frame(Runtime& rt) override {
+    if (!rt.find("Loader")->activeInHierarchy() || TimeController::Percentage >= 100) return;
+    const GameObject* target = rt.find("GuideArrow")->getComponent<GuideArrow>()->target();
+    const bool loaded = rt.find("Loader/Arm/Wrist/Bucket/ConcreteLoad")->transform().localScale().x > 0;
+    if (!target || target->name != (loaded ? "Bed" : "ConHeap")) ++elsewhere;
+    else ++(loaded ? toBed : toHeap);
+  }
+  void won(Runtime& rt) override {
+    EXPECT_GT(toHeap, 0);
+    EXPECT_GT(toBed, 0);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_NEAR(rt.find("MixerArea/ConcreteSlab")->transform().localScale().y, 0.01866709f, 1e-4f);
+  }
+  int toHeap = 0, toBed = 0, elsewhere = 0;
+};
+
+const LevelRow kRows[] = {
+    {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
+     300, 100, 0.6 * 300, 1},
+    {4, "Drive the roller and smooth the \nmud on the construction surface.",
+     {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 500, 250, 1,
+     [] { return std::make_unique<MoundsGone>(); }},
+    {5, "Water the mud using another \nconstruction vehicle.",
+     {"Tanker", "Pads", "controllers/Water", "controllers/Views/btnLeft", "controllers/Clock"}, 350, 800, 210, 1,
+     [] { return std::make_unique<PatchesWet>(); }},
+    {6, "Spread a layer of concrete on \nthe mud for a strong base.",
+     {"Loader", "Pads", "BucketButtons", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 1200, 180, 1,
+     [] { return std::make_unique<GuideAndSlab>(); }},
+    {7, "Pick up pillars using the crane \nand set them for building \nground floor.",
+     {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50},
+};
+
+void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }
+
+class LevelPromises : public test::LevelTest, public ::testing::WithParamInterface<LevelRow> {
+ protected:
+  void SetUp() override {
+    test::LevelTest::SetUp();
+    world().settings().setInt("LevelOpen", row().level - 1);
+    load(row().level);
+  }
+  const LevelRow& row() const { return GetParam(); }
+  bool shown(const std::string& path) { return rt().find(path)->activeSelf(); }
+  void pressStart() {
+    rt().press("Mission/MD/LSB");
+    rt().stepFrames(10);
+  }
+  TimeController& clock() { return *rt().find("Main Camera")->getComponent<TimeController>(); }
+  void expectNothingStored() {
+    EXPECT_EQ(world().settings().getInt("LevelOpen"), row().level - 1);
+    EXPECT_EQ(world().settings().getInt("myCash"), 0);
+    EXPECT_EQ(world().settings().getInt("rewardsPaid"), 0);
+  }
+};
+
+TEST_P(LevelPromises, OpensBehindItsMissionPanelUntilStartIsPressed) {
+  rt().stepFrames(800);  // the text is typed a letter at a time
+  EXPECT_TRUE(shown("Mission/MD"));
+  EXPECT_EQ(rt().find("Mission/MD/MissionText")->getComponent<TextMesh>()->text, row().missionText);
+  for (const char* held : row().heldBack) EXPECT_FALSE(shown(held)) << held;
+  EXPECT_FALSE(clock().enabled());
+  EXPECT_EQ(clock().timeToCompleteLevel, 0);
+  rt().press("controllers/pause");
+  rt().stepFrames(2);
+  EXPECT_FALSE(shown("Main Camera/Dialogs/Paused")) << "no pause before the level runs";
+
+  pressStart();
+  EXPECT_FALSE(shown("Mission/MD"));
+  EXPECT_FALSE(shown("Mission/Loading"));
+  for (const char* held : row().heldBack) EXPECT_TRUE(shown(held)) << held;
+  EXPECT_TRUE(clock().enabled());
+  EXPECT_LT(clock().timeToCompleteLevel, row().limit);
+  EXPECT_GT(clock().timeToCompleteLevel, row().limit - 0.2f);
+  rt().stepFrames(2);
+  EXPECT_EQ(rt().find("controllers/Cash")->getComponent<TextMesh>()->text, std::to_string(row().reward) + "$");
+}
+
+TEST_P(LevelPromises, LeftAloneBehindItsPanelNothingIsWon) {
+  rt().stepFrames(static_cast<int>(row().limit + 1) * 60);
+  EXPECT_TRUE(shown("Mission/MD"));
+  EXPECT_FALSE(shown("Main Camera/Dialogs/Success"));
+  EXPECT_EQ(TimeController::Percentage, 0);
+  expectNothingStored();
+}
+
+TEST_P(LevelPromises, AfterStartWithNoInputTheClockRunsOutAndNothingIsStored) {
+  pressStart();
+  rt().stepFrames(static_cast<int>(row().limit + 1) * 60);
+  EXPECT_TRUE(TimeController::isTimeOver);
+  EXPECT_TRUE(shown("Main Camera/Dialogs/TimesUp"));
+  EXPECT_FALSE(shown("Main Camera/Dialogs/Success"));
+  EXPECT_LT(TimeController::Percentage, row().idleProgress);
+  expectNothingStored();
+}
+
+TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
+  auto bot = makeLevelBot("level" + std::to_string(row().level));
+  ASSERT_NE(bot, nullptr);
+  auto* player = dynamic_cast<BotBase*>(bot.get());
+  ASSERT_NE(player, nullptr) << "bots derive from the bot base";
+  rt().setBot(std::move(bot));
+  std::unique_ptr<BotWatch> watch = row().watch();
+  const int limitFrames = static_cast<int>(row().limit * 60);
+  for (int frame = 0; frame < limitFrames && !player->finished(); ++frame) {
+    rt().step();
+    watch->frame(rt());
+  }
+  ASSERT_TRUE(player->finished()) << "progress " << TimeController::Percentage;
+  EXPECT_GE(TimeController::Percentage, 100);
+  EXPECT_LT(player->secondsToWin(), row().botWinsIn) << "a person needs well under the limit";
+  watch->won(rt());
+  std::cout << "level " << row().level << " won by its bot in " << player->secondsToWin() << " s of game time ("
+            << player->framesToWin() << " frames)\n";
+
+  SettingsStore& store = world().settings();
+  EXPECT_EQ(store.getInt("LevelOpen"), row().level);
+  EXPECT_EQ(store.getInt("myCash"), row().reward) << "the first win pays the level's reward";
+  EXPECT_TRUE(rt().logged("Reward " + std::to_string(row().reward) + "$ paid for level " +
+                          std::to_string(row().level) + ": cash " + std::to_string(row().reward) + "$"));
+
+  // Played again and won again: nothing more is paid, and "LevelOpen" stays.
+  load(row().level);
+  pressStart();
+  GameDialogs::ofMainCamera(world()).Dia_Success();
+  rt().stepFrames(2);
+  EXPECT_EQ(store.getInt("myCash"), row().reward);
+  EXPECT_EQ(store.getInt("LevelOpen"), row().level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPromises, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<LevelRow>& info) {
+                           return "level" + std::to_string(info.param.level);
+                         });
+
+}  // namespace
+}  // namespace mw

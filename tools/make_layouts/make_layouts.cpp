@@ -1,0 +1,219 @@
+// Writes the scene files that are repeated layouts (fence posts, rows of patches and markers,
+// the lugs of a tyre)
+// from the few numbers that define them. Their output is committed under scenes/; a test
+// runs `make_layouts --check` so a hand edit of a generated file, or a generator change not
+// written out, fails `make test`.
+//
+//   make_layouts [SCENES_DIR]          rewrite the generated files
+//   make_layouts --check [SCENES_DIR]  list the generated files that differ, exit 1 if any
+//
+// A new layout: a function returning its file below, and a line in `layouts()`.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/scene_format/canonical_json.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+struct Layout {
+  std::string file;  // under scenes/
+  json content;
+};
+
+json box(const char* colour, json size) {
+  return {{"type", "MeshRenderer"}, {"color", colour}, {"mesh", "box"}, {"size", std::move(size)}};
+}
+
+json object(std::string name, json position, json components) {
+  json o = {{"name", std::move(name)}, {"components", std::move(components)}};
+  if (!position.is_null()) o["transform"] = {{"position", std::move(position)}};
+  return o;
+}
+
+json use(const char* prefab, std::string name, json position) {
+  return {{"prefab", prefab}, {"name", std::move(name)}, {"transform", {{"position", std::move(position)}}}};
+}
+
+Layout prefab(std::string name, json object) {
+  return {"prefabs/" + name + ".json", {{"prefab", name}, {"object", std::move(object)}}};
+}
+
+// ---- the site fence: two rails, a post every 8 m from the west corner, a wall to drive into
+
+struct Fence {
+  std::string name;  // prefab name
+  double west, east, south, north;
+  bool eastCornerPosts = false;       // when the east corner is off the 8 m grid
+  double gateFrom = 0, gateTo = -1;    // no south posts in [from, to]: the way in
+};
+
+Layout fence(const Fence& f) {
+  const double width = f.east - f.west, depth = f.north - f.south, midX = (f.west + f.east) / 2,
+              midZ = (f.south + f.north) / 2;
+  json children = json::array();
+  const char* colours[] = {"#F4F4F4", "#FF6A00"};
+  for (int rail = 0; rail < 2; ++rail) {
+    double y = rail == 0 ? 0.5 : 1.0;
+    std::string n = std::to_string(rail);
+    children.push_back(object("RailS" + n, {midX, y, f.south}, {box(colours[rail], {width, 0.12, 0.06})}));
+    children.push_back(object("RailN" + n, {midX, y, f.north}, {box(colours[rail], {width, 0.12, 0.06})}));
+    children.push_back(object("RailW" + n, {f.west, y, midZ}, {box(colours[rail], {0.06, 0.12, depth})}));
+    children.push_back(object("RailE" + n, {f.east, y, midZ}, {box(colours[rail], {0.06, 0.12, depth})}));
+  }
+  int post = 0;
+  auto add = [&](double x, double z) {
+    children.push_back(use("site/fence_post", "Post" + std::to_string(post++), {x, 0.6, z}));
+  };
+  double x = f.west;
+  for (; x <= f.east; x += 8) {
+    if (!(x >= f.gateFrom && x <= f.gateTo)) add(x, f.south);
+    add(x, f.north);
+  }
+  if (f.eastCornerPosts && x - 8 < f.east) {
+    add(f.east, f.south);
+    add(f.east, f.north);
+  }
+  for (double z = f.south + 8; z < f.north; z += 8) {
+    add(f.west, z);
+    add(f.east, z);
+  }
+  auto wall = [&](const char* name, json centre, json size) {
+    children.push_back(object(name, nullptr, {{{"type", "BoxCollider"}, {"center", centre}, {"size", size}}}));
+  };
+  wall("WallS", {midX, 0.6, f.south}, {width, 1.2, 0.3});
+  wall("WallN", {midX, 0.6, f.north}, {width, 1.2, 0.3});
+  wall("WallW", {f.west, 0.6, midZ}, {0.3, 1.2, depth});
+  wall("WallE", {f.east, 0.6, midZ}, {0.3, 1.2, depth});
+  return prefab(f.name, {{"name", "Fence"}, {"children", children}});
+}
+
+// ---- a tyre: rubber, rim, spoke and eight lugs round the tread, turned by CarController
+
+struct Tyre {
+  std::string name;  // prefab name
+  double radius, width;
+  const char* rimColour;
+  double rimSize, rimOffset, spokeOffset, spokeLength, lugWidth;
+  bool left;  // the rim faces out, on the vehicle's side
+};
+
+double fourPlaces(double v) { return std::round(v * 10000) / 10000; }
+
+Layout tyre(const Tyre& t) {
+  const double out = t.left ? -1.0 : 1.0;
+  json rubber = object("Rubber", nullptr, {box("#303030", {2 * t.radius, t.width, 2 * t.radius})});
+  rubber["components"][0]["mesh"] = "cylinder";
+  rubber["transform"] = {{"rotation", {0, 0, 90}}};
+  json rim = object("Rim", {out * t.rimOffset, 0, 0}, {box(t.rimColour, {t.rimSize, 0.02, t.rimSize})});
+  rim["components"][0]["mesh"] = "cylinder";
+  rim["transform"]["rotation"] = {0, 0, 90};
+  json children = {rubber, rim, object("Spoke", {out * t.spokeOffset, 0, 0}, {box("#2B2B2B", {0.02, t.spokeLength, 0.1})})};
+  for (int i = 0; i < 8; ++i) {
+    double angle = i * std::numbers::pi / 4;
+    json lug = object("Lug" + std::to_string(i),
+                      {0, fourPlaces(t.radius * std::cos(angle)), fourPlaces(t.radius * std::sin(angle))},
+                      {box("#1A1A1A", {t.lugWidth, 0.06, 0.14})});
+    lug["transform"]["rotation"] = {-45 * i, 0, 0};
+    children.push_back(std::move(lug));
+  }
+  return prefab(t.name, {{"name", "Tyre"}, {"children", children}});
+}
+
+// ---- rows of task pieces: one prefab use per cell, numbered row by row from 1
+
+struct Grid {
+  std::string name;    // prefab name
+  std::string root;    // the group's object name
+  const char* piece;   // prefab of each cell
+  std::string stem;    // "mud" gives mud1, mud2, ...
+  std::vector<double> xs, zs;
+  double y = 0;
+  json override = nullptr;  // the same for every cell
+};
+
+Layout grid(const Grid& g) {
+  json children = json::array();
+  int n = 0;
+  for (double z : g.zs)
+    for (double x : g.xs) {
+      json cell = use(g.piece, g.stem + std::to_string(++n), {x, g.y, z});
+      if (!g.override.is_null()) cell["override"] = g.override;
+      children.push_back(std::move(cell));
+    }
+  return prefab(g.name, {{"name", g.root}, {"children", children}});
+}
+
+std::vector<double> steps(double from, double step, int count) {
+  std::vector<double> v;
+  for (int i = 0; i < count; ++i) v.push_back(from + step * double(i));
+  return v;
+}
+
+std::vector<Layout> layouts() {
+  const auto level4Columns = steps(-18, 12, 4), level4Rows = steps(-30, 9, 7);
+  std::vector<Layout> all = {
+      fence({"site/fence_68x116", -34, 34, -64, 52}),
+      fence({"site/fence_68x126", -34, 34, -64, 62, true}),
+      fence({"site/fence_56x80_gate", -28, 28, -58, 22, false, -4, 4}),
+      grid({"layouts/level4_mounds", "Mounds", "earthworks/mound", "mud", level4Columns, level4Rows, 0}),
+      grid({"layouts/level4_markers", "Markers", "earthworks/marker", "indi", level4Columns, level4Rows, 4.6,
+            {{"Number", {{"active", false}}}}}),
+      grid({"layouts/level4_patches", "Patches", "earthworks/patch", "patch", level4Columns, level4Rows, 0.015}),
+      grid({"layouts/level5_patches", "Patches", "earthworks/dry_patch", "patch", steps(-13, 6.5, 5), steps(-37, 7, 10),
+            0.02}),
+  };
+  for (bool left : {true, false}) {
+    const std::string side = left ? "_left" : "_right";
+    all.push_back(tyre({"vehicles/tyres/roller" + side, 0.64, 0.48, "#F2B705", 0.7, 0.245, 0.25, 0.62, 0.5, left}));
+    all.push_back(tyre({"vehicles/tyres/tanker" + side, 0.55, 0.42, "#E85D1A", 0.605, 0.22, 0.225, 0.55, 0.4368, left}));
+    all.push_back(tyre({"vehicles/tyres/loader" + side, 0.75, 0.6, "#F2B705", 0.825, 0.31, 0.315, 0.75, 0.624, left}));
+  }
+  return all;
+}
+
+bool readFile(const fs::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  fs::path scenes = MARLOWICK_SCENES_DIR;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--check") check = true;
+    else scenes = arg;
+  }
+  int differ = 0;
+  for (const Layout& l : layouts()) {
+    fs::path file = scenes / l.file;
+    std::string wanted = scenefmt::canonical(l.content), text;
+    if (readFile(file, text) && text == wanted) continue;
+    if (check) {
+      std::cerr << file.string() << ": not what make_layouts writes (run build/tools/make_layouts/make_layouts)\n";
+      ++differ;
+      continue;
+    }
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << wanted;
+    std::cout << "wrote " << file.string() << "\n";
+  }
+  return differ ? 1 : 0;
+}
