@@ -10,6 +10,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/render/renderers.h"
+#include "levelflow/StepHint.h"
 
 namespace mw {
 
@@ -34,6 +35,7 @@ void excavatormovement::describe(ClassBuilder<excavatormovement>& c) {
       .field("sandpar", &excavatormovement::sandpar)
       .field("fillAgainText", &excavatormovement::fillAgainText)
       .field("dumperArrow", &excavatormovement::dumperArrow)
+      .field("loadingHint", &excavatormovement::loadingHint)
       .routine("SwitchVehicle", &excavatormovement::SwitchVehicle);
 }
 
@@ -118,6 +120,7 @@ void excavatormovement::takeJoystickPress() {
   auto& clip = gameObject().require<Animation>();
   clip.play(kLoadClip);
   ++Counter;
+  tellLoading(true);
   startRoutine("SwitchVehicle", Arg(clip.clipLength(kLoadClip)));
 }
 
@@ -126,6 +129,7 @@ void excavatormovement::takeJoystickPress() {
 Routine excavatormovement::SwitchVehicle(float t) {
   co_await wait(t);
   isJoyStickPressed = false;
+  tellLoading(false);
   joystick.require<SpriteRenderer>().sprite = joyForward;
   if (howManyTimesPick == Counter) {
     dumperArrow->setActive(true);
@@ -138,5 +142,8 @@ Routine excavatormovement::SwitchVehicle(float t) {
     dumped = false;
   }
 }
+
+// The step-hint line says what the excavator is doing while the player waits for it.
+void excavatormovement::tellLoading(bool on) { StepHint::say(*this, on ? loadingHint : std::string()); }
 
 }  // namespace mw

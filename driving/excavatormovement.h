@@ -39,6 +39,8 @@ class excavatormovement : public Behaviour {
   Ref<GameObject> fillAgainText{"fillAgainText"};
   vec3 fillAgainTextPos{0};
   Ref<GameObject> dumperArrow{"dumperArrow"};
+  /// On the step-hint line while a press's load is dug and poured.
+  std::string loadingHint = "The excavator is loading the dumper";
   RaycastHit hit;
   Ray ray;
 
@@ -54,6 +56,7 @@ class excavatormovement : public Behaviour {
   void swing();
   void swingBack();
   void takeJoystickPress();
+  void tellLoading(bool on);
 };
 
 }  // namespace mw

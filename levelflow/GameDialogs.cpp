@@ -149,6 +149,10 @@ void GameDialogs::Dia_TimesUp() {
 }
 
 void GameDialogs::Dia_Paused(bool a) {
+  if (a && helpShown()) {  // the pause panel takes over from the help
+    setActive(dailog, false);
+    helpHolds_ = false;
+  }
   setActive(paused, a);
   setActive(allBG, a);
   DisableVehControls(!a);
@@ -166,21 +170,35 @@ void GameDialogs::DisableVehControls(bool a) {
   for (const Ref<GameObject>* pad : {&gas, &brake, &handbrake, &left, &right}) enableImage(*pad, a);
 }
 
-void GameDialogs::setPauseButtonHittable(bool on) {
-  if (GameObject* o = btn_Paused.get())
-    if (auto* box = o->getComponent<BoxCollider>()) box->setEnabled(on);
+bool GameDialogs::helpShown() const {
+  const GameObject* help = dailog.get();
+  return help && help->activeSelf();
 }
 
+// The help holds the clock and the world while it is read, like the pause; its button, SET
+// and the pause button stay usable over it. A second press on ? closes it.
 void GameDialogs::Info() {
+  if (helpShown()) {
+    Cross();
+    return;
+  }
   DisableVehControls(false);
-  setPauseButtonHittable(false);
   setActive(dailog, true);
+  helpHolds_ = !TimeController::isGamePaused;
+  if (helpHolds_) {
+    TimeController::isGamePaused = true;
+    world().setTimeScale(0);
+  }
 }
 
 void GameDialogs::Cross() {
   setActive(dailog, false);
-  setPauseButtonHittable(true);
   DisableVehControls(true);
+  if (helpHolds_) {
+    helpHolds_ = false;
+    TimeController::isGamePaused = false;
+    world().setTimeScale(1);
+  }
 }
 
 // ---------------------------------------------------------------- buttons

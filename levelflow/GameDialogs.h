@@ -58,8 +58,10 @@ class GameDialogs : public Behaviour {
   void Dia_Paused(bool a);
   /// true shows the control panel, false hides it.
   void DisableVehControls(bool a);
+  /// The help: shown over the level with the clock held; a second call closes it.
   void Info();
   void Cross();
+  bool helpShown() const;
   void Btn_Main();
   void Btn_Restart();
   void Btn_Next();
@@ -70,12 +72,13 @@ class GameDialogs : public Behaviour {
 
  private:
   void showResult(Ref<GameObject>& panel);
-  void setPauseButtonHittable(bool on);
 
   // A level that has shown a failure has not been won by a later success call.
   bool failureShown_ = false;
   // A result dialog has been shown in this level.
   bool levelEnded_ = false;
+  // The help holds the clock (it was running when the help opened).
+  bool helpHolds_ = false;
   // The panel is hidden by a dialog; which of its parts were shown before.
   bool panelHidden_ = false;
   bool shownBeforeDialog_[4] = {};

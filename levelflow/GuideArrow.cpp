@@ -7,18 +7,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "levelflow/TaskItem.h"
 
 namespace mw {
 
 namespace {
 float flatDistance(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
-
-// A goal with colliders all switched off has been used up by its task.
-bool spent(const GameObject& g) {
-  std::vector<Collider*> colliders = g.getComponents<Collider>();
-  return !colliders.empty() &&
-         std::none_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->enabled(); });
-}
 }  // namespace
 
 void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
@@ -115,7 +109,7 @@ void GuideArrow::lateUpdate() {
   for (Goal& g : goals_) {
     if (g.state == State::Done) continue;
     GameObject* o = g.object.get();
-    if (o && o->activeInHierarchy() && !spent(*o)) {
+    if (!taskItemDone(o)) {
       g.lastPosition = o->transform().position();
       g.state = State::Open;
     } else if (g.state == State::Open) {

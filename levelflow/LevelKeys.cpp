@@ -18,7 +18,8 @@ void LevelKeys::update() {
 }
 
 // Escape does what the player could press: the pause button while it is there and pressable,
-// or the pause panel's resume while that panel is up. Result dialogs keep their buttons.
+// the pause panel's resume while that panel is up, the help's Close while the help is up.
+// Result dialogs keep their buttons.
 void LevelKeys::escape() {
   GameDialogs& dialogs = gameObject().require<GameDialogs>();
   GameObject* panel = dialogs.paused.get();
@@ -26,10 +27,14 @@ void LevelKeys::escape() {
     dialogs.Btn_Resume();
     return;
   }
+  if (dialogs.helpShown()) {  // the help's Close
+    dialogs.Cross();
+    return;
+  }
   GameObject* pause = dialogs.btn_Paused.get();
   if (!pause || !pause->activeInHierarchy() || TimeController::isGamePaused) return;
   auto* box = pause->getComponent<BoxCollider>();
-  if (box && !box->enabled()) return;  // the information panel is up
+  if (box && !box->enabled()) return;  // held back until the level starts
   auto& clock = gameObject().require<TimeController>();
   if (!clock.isActiveAndEnabled()) return;  // the level has not started yet
   clock.pauseLevel();

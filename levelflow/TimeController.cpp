@@ -149,6 +149,9 @@ void TimeController::update() {
   if (in.pointerPressed() &&
       Physics::raycast(ray.origin, ray.direction, hit, Physics::kInfinity, kAllLayers)) {
     GameObject* pressed = hit.gameObject();
+    // A button of the HUD pressed over the help closes it, then does its job.
+    if (auto* dialogs = gameObject().getComponent<GameDialogs>(); dialogs && isHudButton(pressed) && dialogs->helpShown())
+      dialogs->Cross();
     if (pressed == buttonPaused.get()) pauseLevel();
     if (pressed == settings.get()) startRoutine(buttons(), "buttons");
     if (pressed == carbutton.get()) {
@@ -186,6 +189,12 @@ void TimeController::pauseLevel() {
   gameObject().require<GameDialogs>().Dia_Paused(true);
   isGamePaused = true;
   world().setTimeScale(0);
+}
+
+bool TimeController::isHudButton(const GameObject* pressed) const {
+  for (const Ref<GameObject>* b : {&buttonPaused, &settings, &carbutton, &cartilt, &carsteer})
+    if (pressed && pressed == b->get()) return true;
+  return false;
 }
 
 void TimeController::hideControlModeButtons() {

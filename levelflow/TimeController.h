@@ -106,6 +106,7 @@ class TimeController : public Behaviour {
   /// The limit for `level`; a scene array too short for it falls back to the default.
   int timeLimit(int level, bool report);
   void hideControlModeButtons();
+  bool isHudButton(const GameObject* pressed) const;
   GameDialogs& ownDialogs() const;
   void holdDumper(bool hold);
   void pointCamera(float distance, float height, const Ref<GameObject>& target);

@@ -9,9 +9,12 @@
 #include "levelflow/LevelStart.h"
 #include "levelflow/Missions.h"
 #include "levelflow/GuideArrow.h"
+#include "levelflow/HintWhileActive.h"
 #include "levelflow/LevelKeys.h"
+#include "levelflow/ProgressCount.h"
 #include "levelflow/ProgressPop.h"
 #include "levelflow/SoundSwitch.h"
+#include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
 #include "levelflow/calculateTime.h"
 
@@ -27,6 +30,9 @@ void registerLevelflowClasses() {
   registry.add<GuideArrow>();
   registry.add<LevelKeys>();
   registry.add<ProgressPop>();
+  registry.add<ProgressCount>();
+  registry.add<StepHint>();
+  registry.add<HintWhileActive>();
   registry.add<SoundSwitch>();
   registry.addClassState("AdControl", [] {
     // Dropped, not destroyed: the ads belong to a world that may be gone.

@@ -15,8 +15,6 @@ class MissingReference : public std::runtime_error {
   explicit MissingReference(std::string field)
       : std::runtime_error("missing reference '" + field + "'"), field_(std::move(field)) {}
   const std::string& field() const { return field_; }
-  /// The field's name for the log.
-  std::string fieldName() const { return field_.empty() ? std::string("(unnamed)") : field_; }
 
  private:
   std::string field_;
@@ -66,7 +64,9 @@ class Ref {
   /// MissingReference naming the field and C ("Car:Rigidbody") when either is missing.
   template <class C>
   C& require() const {
-    return require()->template require<C>(fieldName());
+    T* target = require();
+    if (C* c = target->template getComponent<C>()) return *c;
+    return target->template require<C>(fieldName());  // throws; the name is built only then
   }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }

@@ -127,10 +127,16 @@ void detectCollision::onParticleCollision(GameObject& other) {
   if (other.tag == "plot") startRoutine(closeAnimation(), "closeAnimation");
 }
 
+// Level 3's progress is the unloading alone, written once a frame in `update`: a hit that
+// wrote it too would show on the card for a frame (25 % while loading, a "+25 %" pop).
+void detectCollision::setHitProgress(int percent) {
+  if (!inLevel3()) task::setProgress(percent);
+}
+
 void detectCollision::resetIfEmpty(const Ref<GameObject>& heap) {
   if (heap->transform().localScale().x == 0) {
     fillSand::isfilled = false;
-    task::setProgress(0);
+    setHitProgress(0);
   }
 }
 
@@ -142,7 +148,7 @@ void detectCollision::rodTest(GameObject& other) {
   const int row = fillCounter < 0 ? 0 : fillCounter > 3 ? 3 : fillCounter;
   const Stage& stage = stages()[static_cast<std::size_t>(row)];
   startScaleTween(*roadSand, stage.target, stage.speed);
-  task::setProgress(stage.progress);
+  setHitProgress(stage.progress);
 }
 
 void detectCollision::mixerTest(GameObject& other) {

@@ -60,6 +60,7 @@ class detectCollision : public Behaviour {
   void mixer2Test(GameObject& other);
   void plotMudTest(GameObject& other);
   void resetIfEmpty(const Ref<GameObject>& heap);
+  void setHitProgress(int percent);
   bool inLevel3() const;
 };
 

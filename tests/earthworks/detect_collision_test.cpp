@@ -22,10 +22,14 @@ TEST(DetectCollision, InLevel3ProgressIsPercetRoundedDownEveryFrame) {
   site.pour->percet = 41.97f;
   site.rt->step();
   EXPECT_EQ(TimeController::Percentage, 41);
+  // Loading hits and a flat heap leave it alone: the card shows the unloading throughout.
   site.hit("Bed");
-  EXPECT_EQ(TimeController::Percentage, 25) << "the hit sets its stage's progress";
-  site.rt->step();
-  EXPECT_EQ(TimeController::Percentage, 41) << "and the next frame replaces it";
+  EXPECT_EQ(TimeController::Percentage, 41);
+  site.setScale("Heap", {0, 1, 1});
+  site.hit("Ground");
+  EXPECT_EQ(TimeController::Percentage, 41);
+  EXPECT_FALSE(fillSand::isfilled);
+  site.setScale("Heap", {1, 1, 1});
 
   site.pour->percet = 100.01f;
   site.seconds(2.9f);

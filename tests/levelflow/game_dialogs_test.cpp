@@ -202,20 +202,51 @@ TEST_F(GameDialogsTest, FrameStepTracksTheActiveViewAndWaterButtons) {
   EXPECT_FALSE(level.views[0]->activeSelf());
 }
 
-TEST_F(GameDialogsTest, InfoHidesControlsAndThePauseButtonUntilClosed) {
+// The help holds the clock and the world while it shows, like the pause; II over it hands
+// the hold to the pause panel, and a second ? closes it.
+TEST_F(GameDialogsTest, TheHelpHidesControlsAndHoldsTheClockUntilClosed) {
   load(4);
   frames(1);
   level.dialogs->Info();
   EXPECT_TRUE(level.info->activeSelf());
-  EXPECT_FALSE(level.pause->getComponent<BoxCollider>()->enabled());
   EXPECT_FALSE(imageOn(level.pads[0]));
-  pressOnHud(level.pause);
-  EXPECT_FALSE(TimeController::isGamePaused);  // the pause button cannot be hit
+  EXPECT_TRUE(TimeController::isGamePaused);
+  EXPECT_EQ(world().time().timeScale, 0);
+  const float left = level.clock->timeToCompleteLevel;
+  frames(60);
+  EXPECT_EQ(level.clock->timeToCompleteLevel, left) << "the clock holds while the help is read";
   level.dialogs->Cross();
   EXPECT_FALSE(level.info->activeSelf());
-  EXPECT_TRUE(level.pause->getComponent<BoxCollider>()->enabled());
   EXPECT_TRUE(imageOn(level.pads[0]));
   EXPECT_TRUE(level.joysticks[0]->activeSelf());
+  EXPECT_FALSE(TimeController::isGamePaused);
+  EXPECT_EQ(world().time().timeScale, 1);
+
+  level.dialogs->Info();
+  level.dialogs->Info();
+  EXPECT_FALSE(level.info->activeSelf()) << "? again closes it";
+  EXPECT_FALSE(TimeController::isGamePaused);
+
+  level.dialogs->Info();
+  EXPECT_TRUE(level.pause->getComponent<BoxCollider>()->enabled()) << "II stays usable";
+  pressOnHud(level.pause);
+  EXPECT_TRUE(level.paused->activeSelf());
+  EXPECT_FALSE(level.info->activeSelf());
+  level.dialogs->Btn_Resume();
+  EXPECT_FALSE(TimeController::isGamePaused);
+  EXPECT_EQ(world().time().timeScale, 1);
+}
+
+// Opened under the pause panel, the help leaves the pause's hold alone when it closes.
+TEST_F(GameDialogsTest, TheHelpClosedUnderThePauseKeepsThePause) {
+  load(4);
+  frames(1);
+  pressOnHud(level.pause);
+  ASSERT_TRUE(TimeController::isGamePaused);
+  level.dialogs->Info();
+  level.dialogs->Cross();
+  EXPECT_TRUE(TimeController::isGamePaused);
+  EXPECT_EQ(world().time().timeScale, 0);
 }
 
 TEST_F(GameDialogsTest, CreationFindsThePauseButtonAndShowsStoredCashOnce) {

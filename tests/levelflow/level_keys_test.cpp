@@ -41,12 +41,13 @@ TEST_F(LevelKeysTest, EscapeIsTheBackKeyOnAndroidAndNeverPauses) {
   EXPECT_EQ(world().time().timeScale, 1);
 }
 
-TEST_F(LevelKeysTest, EscapeLeavesResultDialogsAndTheInformationPanelAlone) {
+TEST_F(LevelKeysTest, EscapeClosesTheHelpAndLeavesResultDialogsAlone) {
   start(kPlatformDesktop);
   level.dialogs->Info();
   escape();
-  EXPECT_FALSE(level.paused->activeSelf()) << "the pause button cannot be pressed under the information panel";
-  level.dialogs->Cross();
+  EXPECT_FALSE(level.info->activeSelf()) << "the help's Close";
+  EXPECT_FALSE(level.paused->activeSelf());
+  EXPECT_FALSE(TimeController::isGamePaused);
 
   level.dialogs->Dia_Success();
   escape();

@@ -105,14 +105,25 @@ TEST_F(LevelPrefabTest, ControlModeButtonsAndInfoPanelWorkByPresses) {
   rt().press("Main Camera/HUD/Info");
   rt().stepFrames(2);
   EXPECT_TRUE(active("Main Camera/Dialogs/Info"));
-  rt().press("controllers/pause");  // not hittable while the information is up
-  rt().stepFrames(2);
-  EXPECT_FALSE(TimeController::isGamePaused);
+  EXPECT_TRUE(TimeController::isGamePaused) << "the help holds the clock";
   rt().press("Main Camera/Dialogs/Info/Close");
   rt().stepFrames(2);
   EXPECT_FALSE(active("Main Camera/Dialogs/Info"));
+  EXPECT_FALSE(TimeController::isGamePaused);
+
+  // SET and II pressed over the help close it and do their job.
+  rt().press("Main Camera/HUD/Info");
+  rt().stepFrames(2);
+  rt().press("controllers/settings");
+  rt().stepFrames(30);
+  EXPECT_FALSE(active("Main Camera/Dialogs/Info"));
+  EXPECT_TRUE(active("controllers/tilt") && active("controllers/steer") && active("controllers/button"));
+  rt().press("Main Camera/HUD/Info");
+  rt().stepFrames(2);
   rt().press("controllers/pause");
   rt().stepFrames(2);
+  EXPECT_FALSE(active("Main Camera/Dialogs/Info"));
+  EXPECT_TRUE(active("Main Camera/Dialogs/Paused"));
   EXPECT_TRUE(TimeController::isGamePaused);
 }
 

@@ -1,5 +1,5 @@
-// Level 3's dumper once the excavator has loaded it: its pads, TIP / CLOSE button and help
-// line go under the pause panel and the result dialogs, and it stands still while its body
+// Level 3's dumper once the excavator has loaded it: its pads, TIP / CLOSE button and the
+// step-hint line go under the pause panel and the result dialogs, and it stands still while its body
 // turns.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
 #include "tests/support/level_test.h"
 
@@ -42,18 +43,22 @@ class Level3Dumper : public test::LevelTest {
     rt().pushInput(e);
   }
   vec3 dumperAt() { return rt().find("Dumper")->transform().position(); }
-  static constexpr const char* kPanel[] = {"HandOver/Pads", "HandOver/DumperButton", "HandOver/Help"};
+  static constexpr const char* kPanel[] = {"HandOver/Pads", "HandOver/DumperButton"};
+  bool hintShown() { return rt().find(StepHint::kPath)->getComponent<StepHint>()->showing(); }
 };
 
 TEST_F(Level3Dumper, ItsControlsGoUnderThePausePanelAndComeBack) {
   handOver();
+  EXPECT_TRUE(hintShown());
   rt().press("controllers/pause");
   rt().stepFrames(2);
   ASSERT_TRUE(shown("Main Camera/Dialogs/Paused"));
   for (const char* part : kPanel) EXPECT_FALSE(shown(part)) << part;
+  EXPECT_FALSE(hintShown());
   rt().press("Main Camera/Dialogs/Paused/Resume");
   rt().stepFrames(2);
   for (const char* part : kPanel) EXPECT_TRUE(shown(part)) << part;
+  EXPECT_TRUE(hintShown());
   EXPECT_FALSE(shown("ExcavatorHUD")) << "the excavator's part of the panel stays put away";
 }
 
@@ -72,6 +77,7 @@ TEST_F(Level3Dumper, ItsControlsGoUnderTheResultDialogs) {
   rt().find("Main Camera")->getComponent<GameDialogs>()->Dia_TimesUp();
   rt().stepFrames(2);
   for (const char* part : kPanel) EXPECT_FALSE(shown(part)) << part;
+  EXPECT_FALSE(hintShown());
 }
 
 TEST_F(Level3Dumper, ItStandsStillWhileItsBodyTipsAndDrivesOnceItIsUp) {

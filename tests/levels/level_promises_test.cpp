@@ -17,7 +17,9 @@
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/GuideArrow.h"
+#include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
+#include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
 namespace mw {
@@ -39,6 +41,9 @@ struct LevelRow {
   int reward;         // dollars of the first win
   double botWinsIn;   // the bot's win takes less than this many game seconds
   int idleProgress;   // progress left alone never reaches this
+  const char* count;  // what the card counts, in all ("28 mounds")
+  /// The level's own buttons and pads, which the hint line keeps clear of (with the HUD's).
+  std::vector<const char*> buttons;
   std::function<std::unique_ptr<BotWatch>()> watch = [] { return std::make_unique<BotWatch>(); };
 };
 
@@ -78,18 +83,28 @@ struct GuideAndSlab : BotWatch {
 
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
-     300, 100, 0.6 * 300, 1},
+     300, 100, 0.6 * 300, 1, "1 load",
+     {"ExcavatorHUD/Joystick", "HandOver/DumperButton", "HandOver/Pads/Gas", "HandOver/Pads/Brake",
+      "HandOver/Pads/Gear", "HandOver/Pads/CabView", "controllers/Views/btnLeft"}},
     {4, "Drive the roller and smooth the \nmud on the construction surface.",
      {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 500, 250, 1,
+     "28 mounds", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<MoundsGone>(); }},
     {5, "Water the mud using another \nconstruction vehicle.",
      {"Tanker", "Pads", "controllers/Water", "controllers/Views/btnLeft", "controllers/Clock"}, 350, 800, 210, 1,
+     "50 patches",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "controllers/Water/btnOn"},
      [] { return std::make_unique<PatchesWet>(); }},
     {6, "Spread a layer of concrete on \nthe mud for a strong base.",
      {"Loader", "Pads", "BucketButtons", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 1200, 180, 1,
+     "2 loads",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "BucketButtons/curl",
+      "BucketButtons/tip"},
      [] { return std::make_unique<GuideAndSlab>(); }},
     {7, "Pick up pillars using the crane \nand set them for building \nground floor.",
-     {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50},
+     {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50, "1 pillar",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
+      "CraneUI/Arm"}},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }
@@ -108,6 +123,12 @@ class LevelPromises : public test::LevelTest, public ::testing::WithParamInterfa
     rt().stepFrames(10);
   }
   TimeController& clock() { return *rt().find("Main Camera")->getComponent<TimeController>(); }
+  const std::string& cardCount() { return rt().find("controllers/Count")->getComponent<TextMesh>()->text; }
+  /// "0 / 28 mounds" (none done) or "28 / 28 mounds" (all done) for the row's "28 mounds".
+  static std::string countOf(const std::string& all, bool done) {
+    const std::string n = all.substr(0, all.find(' '));
+    return (done ? n : "0") + " / " + all;
+  }
   void expectNothingStored() {
     EXPECT_EQ(world().settings().getInt("LevelOpen"), row().level - 1);
     EXPECT_EQ(world().settings().getInt("myCash"), 0);
@@ -171,6 +192,7 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   EXPECT_GE(TimeController::Percentage, 100);
   EXPECT_LT(player->secondsToWin(), row().botWinsIn) << "a person needs well under the limit";
   watch->won(rt());
+  EXPECT_EQ(cardCount(), countOf(row().count, true));
   std::cout << "level " << row().level << " won by its bot in " << player->secondsToWin() << " s of game time ("
             << player->framesToWin() << " frames)\n";
 
@@ -187,6 +209,42 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   rt().stepFrames(2);
   EXPECT_EQ(store.getInt("myCash"), row().reward);
   EXPECT_EQ(store.getInt("LevelOpen"), row().level);
+}
+
+// After START the hint line says what to do and the card counts from none; at every screen
+// size the line keeps clear of the card, the pads and the buttons, and the help covers none
+// of the HUD's buttons (?, SET, II and the steering modes SET opens).
+TEST_P(LevelPromises, TheHintLineAndTheCountShowAndCoverNothing) {
+  pressStart();
+  auto& hint = *rt().find(StepHint::kPath)->getComponent<StepHint>();
+  EXPECT_TRUE(hint.showing());
+  EXPECT_FALSE(hint.text().empty());
+  EXPECT_EQ(cardCount(), countOf(row().count, false));
+
+  const std::vector<const char*> hud = {"controllers/HudCard", "controllers/pause", "controllers/settings",
+                                        "controllers/tilt",    "controllers/steer", "controllers/button",
+                                        "Main Camera/HUD/Info"};
+  const std::vector<const char*> helpKeepsClear = {"controllers/pause", "controllers/settings", "controllers/tilt",
+                                                   "controllers/steer", "controllers/button", "Main Camera/HUD/Info"};
+  // The pieces that come later in the task (the dumper's pads, the crane's sliders) are
+  // brought in, for their places.
+  std::vector<const char*> clearOf = hud;
+  clearOf.insert(clearOf.end(), row().buttons.begin(), row().buttons.end());
+  for (const char* path : clearOf)
+    for (GameObject* o = rt().find(path); o; o = o->parent()) o->setActive(true);
+  for (glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
+    world().setScreenSize(size.x, size.y);
+    const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y) + ": ";
+    const vec4 line = *test::hudRect(world(), *rt().find(StepHint::kPath));
+    for (const char* path : clearOf) {
+      std::optional<vec4> r = test::hudRect(world(), *rt().find(path));
+      ASSERT_TRUE(r) << at << path;
+      EXPECT_FALSE(test::overlap(line, *r)) << at << "the hint line over " << path;
+    }
+    const vec4 help = *test::hudRect(world(), *rt().find("Main Camera/Dialogs/Info"));
+    for (const char* path : helpKeepsClear)
+      EXPECT_FALSE(test::overlap(help, *test::hudRect(world(), *rt().find(path)))) << at << "the help over " << path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPromises, ::testing::ValuesIn(kRows),

@@ -166,6 +166,8 @@ std::vector<Layout> layouts() {
       fence({"site/fence_68x116", -34, 34, -64, 52}),
       fence({"site/fence_68x126", -34, 34, -64, 62, true}),
       fence({"site/fence_56x80_gate", -28, 28, -58, 22, false, -4, 4}),
+      grid({"layouts/level3_plot_heaps", "Heaps", "earthworks/plot_mud", "plotMud", steps(-1.3, 1.3, 3),
+            steps(0, -1.3, 3), 0}),
       grid({"layouts/level4_mounds", "Mounds", "earthworks/mound", "mud", level4Columns, level4Rows, 0}),
       grid({"layouts/level4_markers", "Markers", "earthworks/marker", "indi", level4Columns, level4Rows, 4.6,
             {{"Number", {{"active", false}}}}}),

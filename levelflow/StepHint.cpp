@@ -1,0 +1,44 @@
+#include "levelflow/StepHint.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
+#include "levelflow/TimeController.h"
+
+namespace mw {
+
+void StepHint::describe(ClassBuilder<StepHint>& c) {
+  c.field("line", &StepHint::line, Field::Required)
+      .field("band", &StepHint::band, Field::Required)
+      .field("clock", &StepHint::clock)
+      .field("idle", &StepHint::idle);
+}
+
+void StepHint::say(const Component& source, std::string text) {
+  GameObject* o = source.gameObject().world().findPathAny(kPath);
+  if (auto* hint = o ? o->getComponent<StepHint>() : nullptr) hint->put(&source, std::move(text));
+}
+
+void StepHint::put(const Component* source, std::string text) {
+  std::erase_if(said_, [&](const Said& s) { return s.source == source; });
+  if (!text.empty()) said_.push_back({source, std::move(text)});
+}
+
+const std::string& StepHint::text() const { return said_.empty() ? idle : said_.back().text; }
+
+bool StepHint::showing() const { return line && line->enabled(); }
+
+// Hidden under the pause panel, the help and the result dialogs, and before the clock starts.
+// Late, so a dialog opened or closed by this frame's presses is already seen.
+void StepHint::lateUpdate() {
+  const TimeController* c = clock.get();
+  const bool running = (!c || c->isActiveAndEnabled()) && !TimeController::isGamePaused && !TimeController::isTimeOver;
+  const bool on = running && !text().empty();
+  line->text = text();
+  line->setEnabled(on);
+  band->setEnabled(on);
+}
+
+}  // namespace mw
