@@ -7,6 +7,15 @@ if(NOT EXISTS ${web}/lib/libSDL2.a OR NOT EXISTS ${web}/lib/libimgui.a OR NOT EX
   message(FATAL_ERROR "no web libraries in ${web}: run tools/web/build-deps.sh (make web does)")
 endif()
 
+# CMake's Emscripten platform lacks the whole-archive link feature (the game folders use it);
+# emcc hands GNU ld's flags to its linker.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# Tests run under node (emcmake's flag for it is one that node 20 refuses).
+find_program(MARLOWICK_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${MARLOWICK_NODE})
+
 # Everything: C++ exceptions in WebAssembly; the <coroutine> of this C++ library.
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
