@@ -53,6 +53,7 @@ function storeProgress() {
   FS.syncfs(false, function (err) {
     storeBusy = false;
     if (err) console.error('Marlowick: progress not stored in the browser:', err);
+    else page.stores++;
     if (storeAgain) {
       storeAgain = false;
       storeProgress();
@@ -60,8 +61,9 @@ function storeProgress() {
   });
 }
 Module['marlowickSaved'] = storeProgress;
-// True while a save has not reached IndexedDB yet.
+// For tests: whether a save is still on its way to IndexedDB, and the copies finished so far.
 page.storing = function () { return storeBusy || storeAgain; };
+page.stores = 0;
 
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
   addRunDependency('marlowick-progress');

@@ -111,8 +111,11 @@ try {
       },
       null,
       { timeout: 240000, polling: 250 });
-    // The save that holds the win starts its copy to the browser's storage at once; wait for it.
-    await page.waitForFunction(() => !window.marlowickPage.storing(), null, { timeout: 10000 });
+    // The save that holds the win starts a copy to the browser's storage at once, or right
+    // after the copy under way: it is there once no copy is due, or two more have finished.
+    const stores = await page.evaluate(() => window.marlowickPage.stores);
+    await page.waitForFunction((n) => !window.marlowickPage.storing() || window.marlowickPage.stores >= n + 2, stores,
+      { timeout: 10000 });
     await page.setViewportSize({ width: 1280, height: 720 });
     await open(page, '');
     const s = await settings(page);
