@@ -15,7 +15,7 @@ CMAKE_FLAGS   ?=
 
 GAME := $(BUILD)/app/marlowick
 
-.PHONY: all deps configure build play test asan bench fuzz web web-deps web-serve web-test clean
+.PHONY: all deps configure build play test asan bench fuzz web web-deps web-serve web-test web-bench clean
 
 all: build
 
@@ -97,6 +97,11 @@ web-test: web
 	cd web/test && npm ci --no-audit --no-fund --loglevel=error
 	node web/test/browser_test.mjs $(WEB_BUILD)/page
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The page's figures in headless Chromium: download size, time to the first frame, level 4's fps.
+web-bench: web
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node web/test/measure.mjs $(WEB_BUILD)/page
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -71,9 +71,6 @@ mw::RuntimeOptions runtimeOptions(const Options& o, bool headless) {
   r.dt = o.dt;
   r.silentAudio = headless;
   r.logToStdout = headless;
-#ifdef __EMSCRIPTEN__
-  r.logToStdout = true;  // the browser's console
-#endif
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings_store.h"
@@ -44,6 +45,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* marlowick_inspect(const char* path) 
   std::snprintf(buf, sizeof buf, "{\"scene\":%d,\"size\":[%d,%d]", w.scenes().activeIndex(), w.screenWidth(),
                 w.screenHeight());
   out = buf;
+  // The last frame's stages in milliseconds, as the F3 overlay shows them.
+  out += ",\"ms\":{";
+  for (int s = 0; s < static_cast<int>(mw::Stage::Count); ++s) {
+    std::snprintf(buf, sizeof buf, "%s\"%s\":%.3f", s ? "," : "", mw::stageName(static_cast<mw::Stage>(s)),
+                  static_cast<double>(w.stageMilliseconds(static_cast<mw::Stage>(s))));
+    out += buf;
+  }
+  out += "}";
   if (mw::GameObject* o = path && *path ? rt->find(path) : nullptr) {
     mw::vec3 p = o->transform().position();
     std::snprintf(buf, sizeof buf, ",\"active\":%s,\"world\":[%g,%g,%g]", o->activeInHierarchy() ? "true" : "false",

@@ -1,7 +1,8 @@
 #pragma once
 // The page around the game in the browser (web/shell.html, web/page.js): progress kept in the
 // browser's storage, the page told of each frame and of the end of the game, and a look into
-// the running game for tests and demos (`marlowickPage.inspect("Roller")`).
+// the running game for tests and demos (`marlowickPage.inspect("Roller")`: the scene, the last
+// frame's stage times, where that object is).
 // Elsewhere these do nothing.
 
 namespace mw {
