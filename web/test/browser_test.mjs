@@ -1,5 +1,5 @@
 // The game page in headless Chromium, played as a person would: node web/test/browser_test.mjs PAGE_DIR
-//   the menu draws; a click on PLAY opens the shop; level 4's bot wins in the page and the win is
+//   the menu draws; MORE APPS opens its store page in a new tab; a click on PLAY opens the shop; level 4's bot wins in the page and the win is
 //   still stored after a reload; a second tab waits while the first plays and then finds the
 //   win; on a phone-sized touch screen the gas pad drives the roller.
 import { launch } from './chromium.mjs';
@@ -85,8 +85,23 @@ try {
   await test('the menu draws', async () => {
     await open(page, '', 30);
     check((await inspect(page)).scene === 0, 'the menu is not the scene');
+    check((await page.evaluate(() => document.activeElement?.id)) === 'canvas', 'the keys do not go to the game');
     const n = await colours(desktop, await page.screenshot());
     check(n >= 200, `the menu shows only ${n} colours`);
+  });
+
+  await test('MORE APPS opens the store in a new tab', async () => {
+    // Recorded, not followed: the store is not on this machine.
+    await page.evaluate(() => {
+      window.opened = [];
+      window.open = (...args) => (window.opened.push(args), null);
+    });
+    const more = await inspect(page, 'moreapps');
+    check(more.page, 'no MORE APPS button on the screen');
+    await page.mouse.click(more.page[0], more.page[1]);
+    await page.waitForFunction(() => window.opened.length > 0, null, { timeout: 5000 });
+    const [[address, target]] = await page.evaluate(() => window.opened);
+    check(target === '_blank' && /^https:\/\//.test(address), `opened ${address} in ${target}`);
   });
 
   await test('PLAY opens the shop', async () => {
@@ -99,6 +114,8 @@ try {
   await test('level 4\'s bot wins, and the win is stored over a reload', async () => {
     await page.setViewportSize({ width: 640, height: 360 });  // the bot plays in real time
     await open(page, '?scene=4&bot=1');
+    const size = await page.evaluate(() => [canvas.width, canvas.height]);
+    check(size[0] === 640 && size[1] === 360, 'the canvas does not follow the window: ' + size);
     check(!levelFourPaid(await settings(page)), 'level 4 was paid before its bot played');
     await page.waitForFunction(
       () => {
