@@ -88,6 +88,12 @@ try {
     check((await page.evaluate(() => document.activeElement?.id)) === 'canvas', 'the keys do not go to the game');
     const n = await colours(desktop, await page.screenshot());
     check(n >= 200, `the menu shows only ${n} colours`);
+    // The canvas follows the window, and the game its canvas.
+    await page.setViewportSize({ width: 800, height: 450 });
+    await page.waitForFunction(() => window.marlowickPage.inspect('').size[0] === 800, null, { timeout: 5000 });
+    check((await page.evaluate(() => [canvas.width, canvas.height])).join() === '800,450', 'the canvas kept its size');
+    await page.setViewportSize({ width: 1280, height: 720 });
+    await page.waitForFunction(() => window.marlowickPage.inspect('').size[0] === 1280, null, { timeout: 5000 });
   });
 
   await test('MORE APPS opens the store in a new tab', async () => {
