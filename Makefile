@@ -58,7 +58,8 @@ bench: deps
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target benchmarks
 	$(RELEASE_BUILD)/bench/marlowick_bench
 
-# Each fuzz target runs FUZZ_SECONDS from its seeds (tests/fuzz/corpus/NAME); findings go
+# Each fuzz target runs FUZZ_SECONDS from its seeds (tests/fuzz/corpus/NAME; the scene
+# target also from the real scenes and prefabs in scenes/); findings go
 # to $(FUZZ_BUILD)/findings/. Inputs up to 256 KB, so deeply nested seeds fit.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -70,6 +71,7 @@ fuzz: deps
 	  name=$$(basename $$f); \
 	  work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
 	  seeds=tests/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
+	  if [ $$name = scene_fuzz ]; then seeds="$$seeds scenes"; fi; \
 	  echo "== $$name for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- $$work $$seeds || exit 1; \

@@ -9,7 +9,7 @@ namespace mw {
 
 void Missions::describe(ClassBuilder<Missions>& c) {
   c.field("missionText", &Missions::missionText, Field::Required)
-      .field("clip", &Missions::clip)
+      .field("clip", &Missions::clip, Names::Sound)
       .field("audioSource", &Missions::audioSource, Field::Required);
 }
 

@@ -76,6 +76,12 @@ std::filesystem::path soundFolder() {
   return std::filesystem::path("assets") / "sounds";
 }
 
+bool clipExists(std::string_view name) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(soundFolder(), ec)) return true;
+  return safeClipName(name) && std::filesystem::is_regular_file(soundFolder() / (std::string(name) + ".wav"), ec);
+}
+
 std::shared_ptr<const WavClip> loadClip(std::string_view name) {
   if (auto it = gClips.find(name); it != gClips.end()) return it->second;
   std::string key(name);

@@ -17,6 +17,9 @@ namespace mw {
 /// MARLOWICK_SOURCE_DIR/assets/sounds or ./assets/sounds.
 void setSoundFolder(const std::filesystem::path& folder);
 std::filesystem::path soundFolder();
+/// Whether the clip file of `name` is there; true when the sounds folder itself is missing
+/// (a tree without assets cannot tell).
+bool clipExists(std::string_view name);
 /// The decoded clip `name` (cached); nullptr when missing or broken (logged once per name).
 std::shared_ptr<const WavClip> loadClip(std::string_view name);
 /// Forgets cached clips and reported names (tests).

@@ -46,9 +46,19 @@ class FieldReader {
   virtual FieldReader& element(std::size_t i) = 0;
 };
 
+/// What a name-like string field names, which must exist once the scene is built.
+enum class Names {
+  Nothing,
+  Sound,           // a clip under the sounds folder
+  Image,           // a texture under the textures folder
+  Tag,             // a tag some object of the scene carries
+  NumberedObject,  // objects "<name>1", "<name>2", ...: the first must be there
+};
+
 struct FieldInfo {
   std::string name;
   bool required = false;
+  Names names = Names::Nothing;
   std::function<bool(Component&, FieldReader&)> set;
   /// Names the field on reference members so a missing target is logged by name.
   std::function<void(Component&)> label;
@@ -142,6 +152,13 @@ class ClassBuilder {
     if constexpr (detail::IsRef<V>::value)
       f.label = [m, name](Component& c) { (static_cast<T&>(c).*m).setField(name); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A string field naming a sound, an image, a tag or numbered objects: a name that resolves
+  /// to nothing is a scene error naming file, object and field ("" names nothing, and is fine).
+  ClassBuilder& field(std::string name, std::string T::*m, Names names, Field kind = Field::Optional) {
+    field(std::move(name), m, kind);
+    info_.fields.back().names = names;
     return *this;
   }
   /// A number field that takes only values in `range`.
@@ -279,6 +296,15 @@ class ClassRegistry {
  public:
   static ClassRegistry& instance();
 
+  /// How the facility that owns them tells whether a sound or an image of a name exists.
+  using NameCheck = std::function<bool(std::string_view)>;
+  void setNameCheck(Names names, NameCheck check) { nameChecks_[names] = std::move(check); }
+  /// True when `name` resolves, or when no facility checks names of this kind.
+  bool nameExists(Names names, std::string_view name) const {
+    auto it = nameChecks_.find(names);
+    return it == nameChecks_.end() || it->second(name);
+  }
+
   template <class T>
   void add() {
     ClassInfo& info = classes_[std::string(T::kClassName)];
@@ -304,6 +330,7 @@ class ClassRegistry {
  private:
   std::map<std::string, ClassInfo, std::less<>> classes_;
   std::map<std::string, std::function<void()>, std::less<>> plainClassStates_;
+  std::map<Names, NameCheck> nameChecks_;
 };
 
 /// Calls `method` by name on every component of `target` that declares it (a routine name

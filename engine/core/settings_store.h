@@ -45,11 +45,13 @@ class SettingsStore {
   /// A change worked out from the stored values, such as a win ("LevelOpen" raised, a reward
   /// paid once). It runs now on the values in memory and again at the save, under the lock,
   /// on what is on disk then, so what another copy of the game saved in between is built on
-  /// instead of undone. `apply` must give the same result when run again on its own output.
+  /// instead of undone. `apply` must work from the values it is given alone: they may already
+  /// hold the same change made by another copy (a level won in both pays once).
   void update(SettingsUpdate apply);
 
-  /// End of frame: takes in what another copy of the game saved, then writes our changes
-  /// (under a lock; temp file, flush, rename, backup kept). A failed save is retried later.
+  /// End of frame: takes in what another copy of the game saved, puts our changes on top
+  /// (updates worked out again) and writes the result (under a lock; temp file, flush,
+  /// rename, backup kept). A failed save is retried later.
   void flush();
   /// The last save of a run: no retry pause, and a short wait for another copy's lock.
   void flushBeforeExit();

@@ -83,6 +83,10 @@ class Input : public EngineSystem {
   /// A screen that confirms before quitting takes the close over: the loop goes on.
   void cancelQuit() { quit_ = false; }
 
+  /// The system pointer shown or hidden (a dragged object hides it); the window layer applies it.
+  void setCursorVisible(bool on) { cursorVisible_ = on; }
+  bool cursorVisible() const { return cursorVisible_; }
+
   /// Haptics through the handler when one is set and succeeds; otherwise one log line.
   void vibrate();
   int vibrationCount() const { return vibrations_; }
@@ -119,6 +123,7 @@ class Input : public EngineSystem {
   float horizontal_ = 0;
   float vertical_ = 0;
   bool quit_ = false;
+  bool cursorVisible_ = true;
   bool closeThisFrame_ = false;
   int vibrations_ = 0;
   std::vector<std::string> urls_;

@@ -383,4 +383,10 @@ void GameWindow::present() {
   times_.idle = std::chrono::duration<float, std::milli>(Clock::now() - shown).count();
 }
 
+void GameWindow::followCursor(World& world) {
+  Input* in = world.system<Input>();
+  if (in && in->cursorVisible() != (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE))
+    SDL_ShowCursor(in->cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace mw

@@ -73,6 +73,8 @@ class GameWindow {
   void drawOverlays(World& world, float frameSeconds);
   /// Shows the frame (and paces it to 60 fps when asked).
   void present();
+  /// Shows or hides the mouse pointer as the game asks.
+  void followCursor(World& world);
   Pixels readPixels() const;
   int drawableWidth() const;
   int drawableHeight() const;

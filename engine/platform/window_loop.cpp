@@ -114,6 +114,7 @@ bool WindowLoop::frame() {
   if (options_.reportFrameTimes) report_->add(ms(start, now) - times.idle, times.rendererWait);
   bool done = options_.maxFrames > 0 && frame_ >= options_.maxFrames;
   if (Input* in = world.system<Input>(); in && in->quitRequested()) done = true;
+  window_->followCursor(world);
   if (done && options_.reportFrameTimes) report_->log();
   return !done;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/renderers.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/textures.h"
 #include "engine/render/mesh.h"
 
 namespace mw {
@@ -88,6 +89,7 @@ void registerRenderClasses() {
   r.add<SpriteRenderer>();
   r.add<TextMesh>();
   r.add<Light>();
+  r.setNameCheck(Names::Image, textureExists);
 }
 
 }  // namespace mw

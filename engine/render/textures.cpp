@@ -60,6 +60,12 @@ std::filesystem::path assetRoot() {
   return c.root;
 }
 
+bool textureExists(std::string_view name) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assetRoot() / "textures", ec)) return true;
+  return safeName(name) && std::filesystem::is_regular_file(textureFile(name), ec);
+}
+
 Texture loadTexture(std::string_view name) {
   auto& c = cache();
   std::lock_guard lock(c.mutex);

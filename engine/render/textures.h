@@ -23,6 +23,9 @@ struct Texture {
   explicit operator bool() const { return loaded; }
 };
 
+/// Whether the texture file of `name` is there; true when the textures folder itself is
+/// missing (a tree without assets cannot tell).
+bool textureExists(std::string_view name);
 /// Looks the texture up (size from the file header); a missing one logs one line.
 Texture loadTexture(std::string_view name);
 

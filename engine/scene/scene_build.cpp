@@ -20,6 +20,7 @@ void Load::build(World& w, GameObject* parent, World* sceneWorld) {
   sceneWorld_ = sceneWorld;
   for (auto& r : roots) create(w, *r, parent);
   for (auto& r : roots) fill(*r);
+  for (auto& r : roots) checkNames(w, *r);
   checkActiveAtLoad();
   for (auto& r : roots) activate(*r);
 }
@@ -52,6 +53,52 @@ void Load::checkActiveAtLoad() {
   };
   for (auto& r : roots) collect(*r);
   for (auto& r : roots) check(*r);
+}
+
+namespace {
+
+// Inactive objects count: a level brings some in later.
+bool sceneHas(const World* w, const std::function<bool(const GameObject&)>& match) {
+  if (!w) return false;
+  for (auto& o : w->objects())
+    if (o && match(*o)) return true;
+  return false;
+}
+
+}  // namespace
+
+// A name-like field that names nothing would leave its behaviour silent or pointing nowhere.
+void Load::checkNames(const World& w, NodeSpec& n) {
+  for (auto& cs : n.comps) {
+    if (!cs.built) continue;
+    for (auto& f : cs.fields) {
+      if (!f.info || f.info->names == Names::Nothing || !f.value || !f.value->is_string()) continue;
+      const std::string name = f.value->get<std::string>();
+      if (name.empty()) continue;
+      std::string why;
+      switch (f.info->names) {
+        case Names::Sound:
+        case Names::Image:
+          if (!ClassRegistry::instance().nameExists(f.info->names, name))
+            why = std::string(f.info->names == Names::Sound ? "names no sound: " : "names no image: ") + qt(name) +
+                  " is not among the game's " + (f.info->names == Names::Sound ? "sounds" : "textures");
+          break;
+        case Names::Tag: {
+          auto tagged = [&](const GameObject& o) { return o.tag == name; };
+          if (!sceneHas(&w, tagged) && !sceneHas(sceneWorld_, tagged)) why = "no object in the scene is tagged " + qt(name);
+          break;
+        }
+        case Names::NumberedObject: {
+          auto first = [&](const GameObject& o) { return o.name == name + "1"; };
+          if (!sceneHas(&w, first) && !sceneHas(sceneWorld_, first)) why = "no object in the scene is named " + qt(name + "1");
+          break;
+        }
+        case Names::Nothing: break;
+      }
+      if (!why.empty()) error(f.doc, n.path(), cs.type + "." + f.name, why);
+    }
+  }
+  for (auto& c : n.children) checkNames(w, *c);
 }
 
 void Load::create(World& w, NodeSpec& n, GameObject* parent) {

@@ -152,6 +152,7 @@ class Load {
   void create(World& w, NodeSpec& n, GameObject* parent);
   void fill(NodeSpec& n);
   void checkActiveAtLoad();
+  void checkNames(const World& w, NodeSpec& n);
   void activate(NodeSpec& n);
 };
 

@@ -88,7 +88,7 @@ std::unique_ptr<NodeSpec> Load::parsePrefabUse(const json* use, std::string_view
     parseChildren(*ch, *doc, *n, outerBase, depth, prefabDepth);
     // A prefab whose uses fill the first child slots (a chassis under each vehicle's own
     // parts) keeps its own children after theirs.
-    if (pd->root.value("useChildren", "last") == "first")
+    if (auto u = pd->root.find("useChildren"); u != pd->root.end() && *u == "first")
       std::rotate(n->children.begin(), n->children.begin() + static_cast<std::ptrdiff_t>(own), n->children.end());
   }
   return n;

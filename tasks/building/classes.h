@@ -2,7 +2,7 @@
 
 namespace mw {
 
-/// Registers the structure-building task behaviours (pillars and the crane).
+/// Registers the structure-building task behaviours (rods, slabs, the lifter, pillars and the crane).
 void registerBuildingClasses();
 
 }  // namespace mw

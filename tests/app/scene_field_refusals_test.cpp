@@ -1,5 +1,6 @@
 // Values of the game's scene fields that make no sense are refused at load, naming the
-// file, the object and the field.
+// file, the object and the field: numbers out of their range, and names of sounds, images,
+// tags and objects that resolve to nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"VehicleCameraSettings", "distance", "-6", "must be 0 to 1e+06, got -6"},
                       Refusal{"VehicleCameraSettings", "height", "-2", "must be 0 to 1e+06, got -2"},
                       Refusal{"detectCollision", "tag", "-1", "must be 0 or more, got -1"}),
+    [](const auto& info) { return std::string(info.param.type) + "_" + info.param.field; });
+
+INSTANTIATE_TEST_SUITE_P(
+    NamesOfNothing, SceneFieldRefusals,
+    ::testing::Values(Refusal{"CarController", "sound_carIdle", "\"engin\"", "names no sound: \"engin\""},
+                      Refusal{"CarController", "sound_raceUp", "\"nope\"", "names no sound: \"nope\""},
+                      Refusal{"CarController", "hornSound", "\"hron\"", "names no sound: \"hron\""},
+                      Refusal{"CarController", "gearForward", "\"gear\"", "names no image: \"gear\""},
+                      Refusal{"CarController", "gearReverse", "\"gear\"", "names no image: \"gear\""},
+                      Refusal{"CarController", "joyForward", "\"joy\"", "names no image: \"joy\""},
+                      Refusal{"CarController", "joyReverse", "\"joy\"", "names no image: \"joy\""},
+                      Refusal{"GuideArrow", "goalTag", "\"rods\"", "no object in the scene is tagged \"rods\""},
+                      Refusal{"GuideArrow", "goalPrefix", "\"mound\"", "no object in the scene is named \"mound1\""},
+                      Refusal{"GuideArrow", "doneSound", "\"gaol\"", "names no sound: \"gaol\""},
+                      Refusal{"fixBlocks", "fixImage", "\"fixed\"", "names no image: \"fixed\""},
+                      Refusal{"fixBlocks", "unFixImage", "\"unfixed\"", "names no image: \"unfixed\""},
+                      Refusal{"Missions", "clip", "\"typed\"", "names no sound: \"typed\""}),
     [](const auto& info) { return std::string(info.param.type) + "_" + info.param.field; });
 
 }  // namespace

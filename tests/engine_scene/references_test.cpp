@@ -185,6 +185,21 @@ TEST_F(SceneBuild, APrefabOnAChassisFillsTheFirstSlotsAndAddsToItsParts) {
   EXPECT_EQ(probe("Truck/Wheel/Tyre")->target.get(), w_.findPathAny("Truck/Wheel"));
 }
 
+// The outline of a scene is the loaded tree: a prefab use and the same objects written out
+// give the same text, references as the full paths they resolve to.
+TEST(SceneOutline, APrefabUseAndTheSameObjectsWrittenOutReadTheSame) {
+  test::registerTestClasses();
+  SceneLoader loader(MW_SCENE_FIXTURES);
+  std::string fromPrefab, writtenOut, error;
+  ASSERT_TRUE(loader.outlineFile(loader.scenesDir() / "truck_from_prefab.json", fromPrefab, error)) << error;
+  ASSERT_TRUE(loader.outlineFile(loader.scenesDir() / "truck_written_out.json", writtenOut, error)) << error;
+  EXPECT_EQ(fromPrefab, writtenOut);
+  EXPECT_NE(fromPrefab.find("target = @Truck/Bed"), std::string::npos) << fromPrefab;
+  EXPECT_NE(fromPrefab.find("Truck/Wheel/Tyre "), std::string::npos) << fromPrefab;
+  EXPECT_FALSE(loader.outlineFile(loader.scenesDir() / "missing.json", fromPrefab, error));
+  EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
+}
+
 TEST_F(SceneBuild, InstantiateAtRunTime) {
   load(R"({"objects": [{"name": "Main Camera"}, {"name": "Traffic"}]})");
   GameObject* parent = w_.findPathAny("Traffic");

@@ -1,10 +1,11 @@
 // Two copies of the game on one data folder win different levels a moment apart. Each order
 // of their saves is forced (one copy is held at its save lock), and in each both wins and
-// both rewards are kept.
+// both rewards are kept; a level won by both pays once.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,12 +70,14 @@ TEST_P(TwoCopies, KeepBothWinsAndBothRewards) {
   o.play(a, b);
   a.frame();
   b.frame();
+  auto reward = [](int level) { return level == 4 ? 500 : 800; };
+  const int cash = reward(o.first) + (o.second != o.first ? reward(o.second) : 0);
   SettingsStore disk;
   disk.open(data / "settings.json");
-  EXPECT_EQ(disk.getInt("LevelOpen"), 5);
-  EXPECT_EQ(disk.getInt("myCash"), 500 + 800) << "each reward added once";
-  EXPECT_EQ(disk.getInt("rewardsPaid"), (1 << 4) | (1 << 5));
-  for (Copy* c : {&a, &b}) EXPECT_EQ(c->store().getInt("myCash"), 1300) << "each copy sees both";
+  EXPECT_EQ(disk.getInt("LevelOpen"), std::max(o.first, o.second));
+  EXPECT_EQ(disk.getInt("myCash"), cash) << "each reward added once";
+  EXPECT_EQ(disk.getInt("rewardsPaid"), (1 << o.first) | (1 << o.second));
+  for (Copy* c : {&a, &b}) EXPECT_EQ(c->store().getInt("myCash"), cash) << "each copy sees both";
 }
 
 void readsBeforeTheOtherSaves(Copy& a, Copy& b) {
@@ -109,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Order{"one_holds_the_lock_while_the_other_wins", 4, 5, holdsTheLockWhileTheOtherWins},
                       Order{"one_holds_the_lock_while_the_other_wins_the_lower_level", 5, 4,
                             holdsTheLockWhileTheOtherWins},
-                      Order{"both_win_in_the_same_frame", 4, 5, bothWinInTheSameFrame}),
+                      Order{"both_win_in_the_same_frame", 4, 5, bothWinInTheSameFrame},
+                      Order{"both_win_the_same_level_in_the_same_frame", 4, 4, bothWinInTheSameFrame}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,12 +13,14 @@
 #include "bots/BotBase.h"
 #include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/GuideArrow.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
+#include "tasks/earthworks/smoothConcrete.h"
 #include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
@@ -81,6 +83,76 @@ struct GuideAndSlab : BotWatch {
   int toHeap = 0, toBed = 0, elsewhere = 0;
 };
 
+// Level 11: the robot hands over at the car and at the truck, once each and in that order,
+// and the loaded truck stands stopped in its bay at the end.
+struct CrewThenTruck : BotWatch {
+  void frame(Runtime& rt) override {
+    const bool car = !rt.find("Yard/des1/des1Cube")->activeSelf(), truck = !rt.find("Yard/des2/des2Cube")->activeSelf();
+    if (truck && !car) ++outOfOrder;
+    if (rt.find("LoadedTruck")->activeSelf() && !truck) ++outOfOrder;
+  }
+  void won(Runtime& rt) override {
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(rt.logCount("Car Collided with the box!"), 1u);
+    EXPECT_EQ(rt.logCount("Car2 Collided with the box!"), 1u);
+    GameObject* truck = rt.find("LoadedTruck");
+    EXPECT_TRUE(truck->getComponent<Rigidbody>()->isKinematic()) << "stopped in the bay";
+    const vec3 at = truck->transform().position(), bay = rt.find("TruckBay")->transform().position();
+    EXPECT_LT(glm::length(vec2(at.x - bay.x, at.z - bay.z)), 6);
+  }
+  int outOfOrder = 0;
+};
+
+// Level 8: the craft machine has built the walls and then the roof of the ground floor.
+struct WallsAndRoof : BotWatch {
+  void won(Runtime& rt) override {
+    for (const char* part : {"Walls", "Roof"})
+      for (int n = 1; n <= 20; ++n)
+        EXPECT_TRUE(rt.find(std::string("Panels/") + part + "/panel" + std::to_string(n))->activeSelf()) << part << n;
+  }
+};
+
+// Level 9: while rods are being set, the overview camera shows them; in the end every frame
+// piece is in its wall.
+struct FramesSet : BotWatch {
+  void frame(Runtime& rt) override {
+    if (!rt.find("Lifter")->getComponent<Rigidbody>()->isKinematic() || TimeController::Percentage >= 100) return;
+    const bool overview = rt.find("Main Camera")->getComponent<Camera>()->enabled() && !rt.find("CarCam")->activeSelf();
+    ++(overview ? placingSeen : placingHidden);
+  }
+  void won(Runtime& rt) override {
+    EXPECT_GT(placingSeen, 0);
+    EXPECT_EQ(placingHidden, 0);
+    for (int g = 1; g <= 3; ++g)
+      for (GameObject* piece : rt.find("Frames/Frames" + std::to_string(g))->children())
+        EXPECT_TRUE(piece->activeSelf()) << piece->path();
+  }
+  int placingSeen = 0, placingHidden = 0;
+};
+
+// Level 12: every slab laid and shown, the machine's stack down by 0.46.
+struct SlabsLaid : BotWatch {
+  void won(Runtime& rt) override {
+    for (GameObject* slab : rt.find("Slabs")->children()) {
+      EXPECT_TRUE(slab->getComponent<MeshRenderer>()->enabled()) << slab->name;
+      EXPECT_EQ(slab->transform().localPosition().y, 0) << slab->name;
+    }
+    EXPECT_NEAR(rt.find("Machine/Stack")->transform().localScale().y, 0.54f, 1e-4f);
+  }
+};
+
+// Level 10: every patch smoothed and, half a second on, in the finished material.
+struct PatchesSmoothed : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 49; ++n) {
+      GameObject& p = *rt.find("Patches/patch" + std::to_string(n));
+      EXPECT_FALSE(p.getComponent<BoxCollider>()->enabled()) << n;
+      EXPECT_FALSE(p.child(0)->activeSelf()) << n;
+      EXPECT_EQ(p.getComponent<MeshRenderer>()->material.color, rt.find("Roller")->getComponent<smoothConcrete>()->newMaterial.color) << n;
+    }
+  }
+};
+
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
@@ -105,6 +177,30 @@ const LevelRow kRows[] = {
      {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50, "1 pillar",
      {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
       "CraneUI/Arm"}},
+    {8, "Carry the two slab bundles with\nthe lifter into the craft machine:\nit builds the walls and the roof.",
+     {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 1800, 0.6 * 350, 1,
+     "2 bundles", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<WallsAndRoof>(); }},
+    {9, "Build windows and doors for \nground floor.",
+     {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 2000, 0.6 * 350, 1,
+     "3 frames", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<FramesSet>(); }},
+    {10, "Smooth the fresh concrete of the\nfirst floor: drive the roller over\nall 49 orange patches.",
+     {"Roller", "Pads", "Main Camera/CabSwitch", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 2200,
+     0.6 * 300, 1, "49 patches",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Main Camera/CabSwitch", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<PatchesSmoothed>(); }},
+    {11, "Walk the white robot to the car,\nthe yellow one up the ramp to the\ntruck, then drive the loaded\ntruck to the bay by the house.",
+     {"Robot", "HUD11/robootbtn", "controllers/Controls/joystick1", "controllers/Clock", "controllers/Cash"}, 300, 2600,
+     0.6 * 300, 1, "3 steps",
+     {"controllers/Controls/joystick1", "controllers/Controls/Pedals/gas", "controllers/Controls/Pedals/brake",
+      "controllers/Controls/Pedals/handbrake", "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right",
+      "HUD11/robootbtn", "HUD11/rpm"},
+     [] { return std::make_unique<CrewThenTruck>(); }},
+    {12, "Drive the slab-laying machine\nover the first floor's two beds\nto lay all 92 slabs.",
+     {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
+     "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<SlabsLaid>(); }},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }

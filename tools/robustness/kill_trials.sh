@@ -1,6 +1,6 @@
 #!/bin/bash
 # Kills a bot run with SIGKILL at random moments and checks that the settings file still
-# holds every key it held before (the win may or may not have been saved yet).
+# holds every key it held before (the win, with its reward, may or may not have been saved yet).
 #   tools/robustness/kill_trials.sh [GAME] [TRIALS] [MAX_SECONDS]
 set -u
 game=${1:-build/app/marlowick}
@@ -23,7 +23,10 @@ try:
     v = json.load(open(os.path.join(d, "settings.json")))
 except Exception as e:
     print("LOST unreadable: %s" % e); sys.exit()
-want = {"myCash": 750, "steer": 20, "trial": n}
+won = v.get("LevelOpen") == 4
+# The win pays level 4's reward (500) once, in the same save that raises "LevelOpen".
+want = {"myCash": 1250 if won else 750, "steer": 20, "trial": n}
+if won: want["rewardsPaid"] = 1 << 4
 bad = [k for k, x in want.items() if v.get(k) != x]
 if bad or v.get("LevelOpen") not in (3, 4):
     print("LOST %s in %s" % (bad or ["LevelOpen"], v)); sys.exit()

@@ -11,7 +11,7 @@
 #include "engine/packages/car/car_buttons.h"
 #include "engine/packages/car/steering_wheel_control.h"
 #include "engine/physics/physics.h"
-#include "engine/render/renderers.h"
+#include "engine/ui/ui.h"
 
 namespace mw {
 
@@ -37,7 +37,7 @@ class CarPhysicsController : public Behaviour {
   /// Tilt to full lock: the device's x acceleration that turns the wheels all the way.
   float tiltForFullLock = 0.5f;
   /// Optional: shows the speed ("42 km/h").
-  Ref<TextMesh> speedometer{"speedometer"};
+  Ref<Text> speedometer{"speedometer"};
   std::string engineSound;
 
   // ---- the controller's options ----
@@ -51,11 +51,9 @@ class CarPhysicsController : public Behaviour {
   bool steerByWheel = false;
   SteeringWheelControl steeringWheel;
 
-  // ---- hooks the game sets (the engine knows no level state) ----
+  // ---- the hook the game sets (the engine knows no level state) ----
   /// Applies and clears the level's pending control-mode requests to the two settings.
   static void (*controlRequests)(bool& steerByAccelerometer, bool& steerByWheel);
-  /// True while the game holds the player's input (paused, or the level over).
-  static bool (*inputHeld)();
 
   void start() override;
   void fixedUpdate() override;
