@@ -15,7 +15,10 @@ LevelFigures levelFrames(int buildIndex, int frames) {
   mw::resetLevelState();
   LevelFigures f;
   mw::Runtime rt;
-  if (!rt.loadScene(buildIndex)) {
+  const double loadStart = threadSeconds();
+  const bool loaded = rt.loadScene(buildIndex);
+  f.loadMs = (threadSeconds() - loadStart) * 1000;
+  if (!loaded) {
     f.error = rt.lastError();
     return f;
   }

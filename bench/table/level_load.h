@@ -8,6 +8,7 @@ struct LevelFigures {
   bool loaded = false;
   std::string error;
   bool bot = false;
+  double loadMs = 0;   // CPU time of the scene load
   double frameMs = 0;  // CPU time per frame
   int frames = 0;
 };

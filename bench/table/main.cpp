@@ -153,23 +153,33 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Levels whose row runs their bot to the win, the bound of a frame, and a row for the load.
+  struct WholeLevel {
+    int index;
+    double frameBound;
+    bool loadRow;
+  };
+  const WholeLevel whole[] = {{4, 0.04, false}, {8, 0.05, true}, {9, 0.05, true}, {12, 0.05, true}};
   for (int index = 3; index <= 17; ++index) {
     std::string name = "level " + std::to_string(index);
-    bool isFour = index == 4;
-    if (!wanted(name + (isFour ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
-    std::vector<double> ms;
+    const WholeLevel* w = nullptr;
+    for (const WholeLevel& l : whole)
+      if (l.index == index) w = &l;
+    if (!wanted(name + (w ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
+    std::vector<double> ms, loads;
     LevelFigures last;
     for (int round = 0; round < 3; ++round) {
-      last = levelFrames(index, isFour ? 20000 : 600);
+      last = levelFrames(index, w ? 20000 : 600);
       if (!last.loaded) break;
       ms.push_back(last.frameMs);
+      loads.push_back(last.loadMs);
     }
     if (!last.loaded) continue;  // not landed yet
     Row r;
     r.name = name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames";
     r.unit = "ms/frame";
     r.ours = spreadOf(ms);
-    double bound = isFour ? 0.04 : 0.25;
+    double bound = w ? w->frameBound : 0.25;
     char goal[32];
     std::snprintf(goal, sizeof goal, "<= %.2f ms", bound);
     r.goal = goal;
@@ -177,6 +187,17 @@ int main(int argc, char** argv) {
     r.judged = true;
     r.holds = r.measured <= bound;
     rows.push_back(r);
+    if (w && w->loadRow) {
+      Row l;
+      l.name = name + " loads";
+      l.unit = "ms";
+      l.ours = spreadOf(loads);
+      l.goal = "<= 50 ms";
+      l.measured = l.ours.median;
+      l.judged = true;
+      l.holds = l.measured <= 50;
+      rows.push_back(l);
+    }
   }
 
   print(rows, cpu);
