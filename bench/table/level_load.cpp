@@ -16,19 +16,19 @@ LevelFigures levelFrames(int buildIndex, int frames) {
   LevelFigures f;
   mw::Runtime rt;
   const double loadStart = threadSeconds();
-  const bool loaded = rt.loadScene(buildIndex);
-  f.loadMs = (threadSeconds() - loadStart) * 1000;
-  if (!loaded) {
+  if (!rt.loadScene(buildIndex)) {
     f.error = rt.lastError();
     return f;
   }
+  rt.step();
+  f.loadMs = (threadSeconds() - loadStart) * 1000;
   f.loaded = true;
   std::string name = rt.world().scenes().activeName();
   if (auto bot = mw::makeLevelBot(name)) {
     rt.setBot(std::move(bot));
     f.bot = true;
   }
-  rt.stepFrames(60);
+  rt.stepFrames(59);
   double start = threadSeconds();
   int n = 0;
   for (; n < frames; ++n) {

@@ -2,6 +2,7 @@
 // holds. Figures are CPU time of this (pinned) thread, min / median / max of three rounds;
 // pairs run turn about. An argument runs only the rows whose name contains it.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,23 +154,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Levels whose row runs their bot to the win, the bound of a frame, and a row for the load.
-  struct WholeLevel {
-    int index;
-    double frameBound;
-    bool loadRow;
-  };
-  const WholeLevel whole[] = {{4, 0.04, false}, {8, 0.05, true}, {9, 0.05, true}, {12, 0.05, true}};
+  // Levels measured over their whole run with their bot, and their bound (ms a frame).
+  const std::map<int, double> wholeRuns = {{4, 0.04}, {8, 0.05}, {9, 0.05}, {11, 0.05}, {12, 0.05}};
   for (int index = 3; index <= 17; ++index) {
     std::string name = "level " + std::to_string(index);
-    const WholeLevel* w = nullptr;
-    for (const WholeLevel& l : whole)
-      if (l.index == index) w = &l;
-    if (!wanted(name + (w ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
+    const auto whole = wholeRuns.find(index);
+    const bool isWhole = whole != wholeRuns.end();
+    if (!wanted(name + (isWhole ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
     std::vector<double> ms, loads;
     LevelFigures last;
     for (int round = 0; round < 3; ++round) {
-      last = levelFrames(index, w ? 20000 : 600);
+      last = levelFrames(index, isWhole ? 20000 : 600);
       if (!last.loaded) break;
       ms.push_back(last.frameMs);
       loads.push_back(last.loadMs);
@@ -179,7 +174,7 @@ int main(int argc, char** argv) {
     r.name = name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames";
     r.unit = "ms/frame";
     r.ours = spreadOf(ms);
-    double bound = w ? w->frameBound : 0.25;
+    double bound = isWhole ? whole->second : 0.25;
     char goal[32];
     std::snprintf(goal, sizeof goal, "<= %.2f ms", bound);
     r.goal = goal;
@@ -187,16 +182,16 @@ int main(int argc, char** argv) {
     r.judged = true;
     r.holds = r.measured <= bound;
     rows.push_back(r);
-    if (w && w->loadRow) {
-      Row l;
-      l.name = name + " loads";
-      l.unit = "ms";
-      l.ours = spreadOf(loads);
-      l.goal = "<= 50 ms";
-      l.measured = l.ours.median;
-      l.judged = true;
-      l.holds = l.measured <= 50;
-      rows.push_back(l);
+    if (isWhole) {
+      Row load;
+      load.name = name + " loads (and makes its first frame)";
+      load.unit = "ms";
+      load.ours = spreadOf(loads);
+      load.goal = "<= 50 ms";
+      load.measured = load.ours.median;
+      load.judged = true;
+      load.holds = load.measured <= 50;
+      rows.push_back(load);
     }
   }
 
