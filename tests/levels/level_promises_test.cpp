@@ -21,6 +21,7 @@
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothConcrete.h"
+#include "tasks/earthworks/stoneRemover.h"
 #include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
@@ -153,6 +154,17 @@ struct PatchesSmoothed : BotWatch {
   }
 };
 
+// Level 15: every stone counted once, and each of them lies in the skip.
+struct StonesInTheSkip : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 10; ++n) {
+      GameObject& stone = *rt.find("Stones/stone" + std::to_string(n));
+      EXPECT_FALSE(stone.getComponent<stoneRemover>()->enabled()) << n;
+      EXPECT_GT(stone.transform().position().z, 26) << n;
+    }
+  }
+};
+
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
@@ -201,6 +213,10 @@ const LevelRow kRows[] = {
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
      "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},
+    {15, "Clear the yard: push all ten\norange stones into the green skip\nwith the dozer's blade.",
+     {"Dozer", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3200, 0.6 * 350, 1,
+     "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<StonesInTheSkip>(); }},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }
