@@ -24,6 +24,7 @@
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothConcrete.h"
+#include "tasks/earthworks/stoneRemover.h"
 #include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
@@ -161,6 +162,30 @@ struct PatchesSmoothed : BotWatch {
   }
 };
 
+// Level 15: every stone counted once, and each of them lies in the skip.
+struct StonesInTheSkip : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 10; ++n) {
+      GameObject& stone = *rt.find("Stones/stone" + std::to_string(n));
+      EXPECT_FALSE(stone.getComponent<stoneRemover>()->enabled()) << n;
+      EXPECT_GT(stone.transform().position().z, 26) << n;
+    }
+  }
+};
+
+// Level 16: the dumper went through the shop and home; design 3 is on the load and on the
+// house's floor, and the bubbles rise over it.
+struct TilesLaid : BotWatch {
+  void won(Runtime& rt) override {
+    EXPECT_EQ(rt.find("ShopBay"), nullptr);
+    EXPECT_EQ(rt.find("Home/HomeBay"), nullptr);
+    const vec4 design3 = rt.find("Choice/Design3")->getComponent<Image>()->color;
+    EXPECT_EQ(rt.find("House/Tiles")->getComponent<MeshRenderer>()->material.color, design3);
+    EXPECT_EQ(rt.find("Dumper/TileLoad")->getComponent<MeshRenderer>()->material.color, design3);
+    EXPECT_GT(rt.find("Bubbles/Bubble0")->transform().position().y, 20) << "they rise";
+  }
+};
+
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
@@ -217,6 +242,16 @@ const LevelRow kRows[] = {
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
      "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},
+    {15, "Clear the yard: push all ten\norange stones into the green skip\nwith the dozer's blade.",
+     {"Dozer", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3200, 0.6 * 350, 1,
+     "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<StonesInTheSkip>(); }},
+    {16, "Go to tile shop and select a Tile for \nyour home. And go back to the house \nand apply the tile. Use the dumper \nto drive.",
+     {"Dumper", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3300, 0.6 * 350, 1,
+     "2 trips",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "Choice/Design1",
+      "Choice/Design2", "Choice/Design3", "Choice/Design4", "Choice/Confirm", "Apply/ApplyTiles"},
+     [] { return std::make_unique<TilesLaid>(); }},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }
