@@ -9,6 +9,8 @@
 #include "tasks/building/fixRods.h"
 #include "tasks/building/fixSlaps.h"
 #include "tasks/building/LifterSigns.h"
+#include "tasks/building/Playercontroller.h"
+#include "tasks/building/TargetPod.h"
 #include "tasks/building/lifter.h"
 
 namespace mw {
@@ -24,6 +26,8 @@ void registerBuildingClasses() {
   r.add<fixSlaps>();
   r.add<dropSlaps>();
   r.add<LifterSigns>();
+  r.add<Playercontroller>();
+  r.add<TargetPod>();
 }
 
 }  // namespace mw
