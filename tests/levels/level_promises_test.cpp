@@ -102,7 +102,7 @@ struct CrewThenTruck : BotWatch {
 };
 
 const LevelRow kRows[] = {
-    {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
+    {3, "Unload the mud from dumper.", {"Excavators", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
      {"ExcavatorHUD/Joystick", "HandOver/DumperButton", "HandOver/Pads/Gas", "HandOver/Pads/Brake",
       "HandOver/Pads/Gear", "HandOver/Pads/CabView", "controllers/Views/btnLeft"}},
