@@ -20,8 +20,9 @@ if(MARLOWICK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "MARLOWICK_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
   endif()
-  # Coverage for the fuzzer everywhere; only the fuzz targets link its main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Coverage for the fuzzer everywhere; only the fuzz targets link its main. clang 14 cannot
+  # emit some coroutines with the function-type check and the coverage together.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 function(marlowick_warnings target)

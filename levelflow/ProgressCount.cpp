@@ -27,6 +27,7 @@ void ProgressCount::start() {
 }
 
 void ProgressCount::update() {
+  const int wasDone = done_, wasOf = of_;
   if (items) {
     countItems();
   } else if (total > 0 && percentEach > 0) {
@@ -35,6 +36,7 @@ void ProgressCount::update() {
   } else {
     of_ = done_ = 0;
   }
+  if (done_ == wasDone && of_ == wasOf && !count->text.empty() == (of_ > 0)) return;
   count->text = of_ > 0 ? std::to_string(done_) + " / " + std::to_string(of_) + " " + unit : std::string();
 }
 

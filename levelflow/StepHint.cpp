@@ -36,7 +36,7 @@ void StepHint::lateUpdate() {
   const TimeController* c = clock.get();
   const bool running = (!c || c->isActiveAndEnabled()) && !TimeController::isGamePaused && !TimeController::isTimeOver;
   const bool on = running && !text().empty();
-  line->text = text();
+  if (line->text != text()) line->text = text();
   line->setEnabled(on);
   band->setEnabled(on);
 }

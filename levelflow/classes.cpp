@@ -3,7 +3,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/packages/car/car_physics_controller.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
-#include "engine/packages/walker/Walker.h"
+#include "engine/packages/game_hold.h"
 #include "levelflow/AdControl.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelStart.h"
@@ -41,11 +41,10 @@ void registerLevelflowClasses() {
   });
   // The car package's follow camera takes the restart hand-over from the level state.
   VehicleFollowCamera::restartFlag = &GameDialogs::restartcar;
-  // Its vehicle controller takes the clock's control-mode requests; it and the walker hold
-  // their input while the level is paused or over.
+  // Its vehicle controller takes the clock's control-mode requests; the packages' controls
+  // are held while the level is paused or over.
   CarPhysicsController::controlRequests = &TimeController::consumeControlRequests;
-  CarPhysicsController::inputHeld = [] { return TimeController::isGamePaused || TimeController::isTimeOver; };
-  Walker::inputHeld = CarPhysicsController::inputHeld;
+  gameHoldsControls = [] { return TimeController::isGamePaused || TimeController::isTimeOver; };
 }
 
 }  // namespace mw

@@ -1,9 +1,14 @@
 #include "missions/classes.h"
 
 #include "engine/core/class_registry.h"
+#include "missions/CarLoading.h"
+#include "missions/CharterScript.h"
 #include "missions/Level2.h"
 #include "missions/StageProgress.h"
+#include "missions/heicalcollision.h"
 #include "missions/robotLoading.h"
+#include "missions/stopCar.h"
+#include "missions/taxiPicker.h"
 
 namespace mw {
 
@@ -12,6 +17,11 @@ void registerMissionsClasses() {
   r.add<robotLoading>();
   r.add<Level2>();
   r.add<StageProgress>();
+  r.add<CarLoading>();
+  r.add<CharterScript>();
+  r.add<heicalcollision>();
+  r.add<stopCar>();
+  r.add<taxiPicker>();
 }
 
 }  // namespace mw

@@ -15,17 +15,20 @@ LevelFigures levelFrames(int buildIndex, int frames) {
   mw::resetLevelState();
   LevelFigures f;
   mw::Runtime rt;
+  const double loadStart = threadSeconds();
   if (!rt.loadScene(buildIndex)) {
     f.error = rt.lastError();
     return f;
   }
+  rt.step();
+  f.loadMs = (threadSeconds() - loadStart) * 1000;
   f.loaded = true;
   std::string name = rt.world().scenes().activeName();
   if (auto bot = mw::makeLevelBot(name)) {
     rt.setBot(std::move(bot));
     f.bot = true;
   }
-  rt.stepFrames(60);
+  rt.stepFrames(59);
   double start = threadSeconds();
   int n = 0;
   for (; n < frames; ++n) {

@@ -1,5 +1,5 @@
 #pragma once
-// Headless frames of a level scene, with its bot playing when it has one.
+// Headless frames of a level scene, with its bot playing when it has one, and its load.
 #include <string>
 
 namespace bench {
@@ -9,6 +9,7 @@ struct LevelFigures {
   std::string error;
   bool bot = false;
   double frameMs = 0;  // CPU time per frame
+  double loadMs = 0;   // CPU time of the load and the first frame (its creation calls)
   int frames = 0;
 };
 

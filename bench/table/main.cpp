@@ -2,6 +2,7 @@
 // holds. Figures are CPU time of this (pinned) thread, min / median / max of three rounds;
 // pairs run turn about. An argument runs only the rows whose name contains it.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,23 +154,27 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Levels measured over their whole run with their bot, and their bound (ms a frame).
+  const std::map<int, double> wholeRuns = {{4, 0.04}, {10, 0.05}, {11, 0.05}, {15, 0.05}};
   for (int index = 3; index <= 17; ++index) {
     std::string name = "level " + std::to_string(index);
-    bool isFour = index == 4;
-    if (!wanted(name + (isFour ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
-    std::vector<double> ms;
+    const auto whole = wholeRuns.find(index);
+    const bool isWhole = whole != wholeRuns.end();
+    if (!wanted(name + (isWhole ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
+    std::vector<double> ms, loads;
     LevelFigures last;
     for (int round = 0; round < 3; ++round) {
-      last = levelFrames(index, isFour ? 20000 : 600);
+      last = levelFrames(index, isWhole ? 20000 : 600);
       if (!last.loaded) break;
       ms.push_back(last.frameMs);
+      loads.push_back(last.loadMs);
     }
     if (!last.loaded) continue;  // not landed yet
     Row r;
     r.name = name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames";
     r.unit = "ms/frame";
     r.ours = spreadOf(ms);
-    double bound = isFour ? 0.04 : 0.25;
+    double bound = isWhole ? whole->second : 0.25;
     char goal[32];
     std::snprintf(goal, sizeof goal, "<= %.2f ms", bound);
     r.goal = goal;
@@ -177,6 +182,17 @@ int main(int argc, char** argv) {
     r.judged = true;
     r.holds = r.measured <= bound;
     rows.push_back(r);
+    if (isWhole) {
+      Row load;
+      load.name = name + " loads (and makes its first frame)";
+      load.unit = "ms";
+      load.ours = spreadOf(loads);
+      load.goal = "<= 50 ms";
+      load.measured = load.ours.median;
+      load.judged = true;
+      load.holds = load.measured <= 50;
+      rows.push_back(load);
+    }
   }
 
   print(rows, cpu);

@@ -25,6 +25,14 @@ void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
       .field("useGravity", &Rigidbody::useGravity)
       .field("interpolate", &Rigidbody::interpolate)
       .field("centerOfMass", &Rigidbody::centerOfMass)
+      .customField("inertiaTensor",
+                   [](Rigidbody& rb, FieldReader& r) {
+                     vec3 v{0};
+                     if (!r.read(v)) return false;
+                     if (v.x < 0 || v.y < 0 || v.z < 0) return r.fail("takes no negative moment of inertia");
+                     rb.inertiaTensor = v;
+                     return true;
+                   })
       .customField("isKinematic", [](Rigidbody& rb, FieldReader& r) {
         bool on = false;
         if (!r.read(on)) return false;

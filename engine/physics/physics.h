@@ -30,6 +30,9 @@ class Rigidbody : public Component {
   vec3 centerOfMass{0};  // local
   /// False keeps the body awake however still it lies.
   bool canSleep = true;
+  /// Moments of inertia about the local axes; zero works them out from the colliders' bounds,
+  /// so a long thin part (a spray bar) can collide without changing how the body turns.
+  vec3 inertiaTensor{0};
 
   bool isKinematic() const { return kinematic_; }
   /// Switching keeps the pose; a kinematic body follows its transform.

@@ -428,7 +428,8 @@ void PhysicsWorld::State::rebuildBody(BodyEntry& b) {
   float mass = b.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
   btVector3 inertia(0, 0, 0);
   if (mass > 0) {
-    if (b.children.empty()) inertia = btVector3(1, 1, 1) * mass * 0.1f;
+    if (rb.inertiaTensor != vec3(0)) inertia = toBt(rb.inertiaTensor);
+    else if (b.children.empty()) inertia = btVector3(1, 1, 1) * mass * 0.1f;
     else compound->calculateLocalInertia(mass, inertia);
   }
   if (!had) {

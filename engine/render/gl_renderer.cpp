@@ -427,6 +427,18 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
   (void)instances;
 }
 
+// A camera that clears the whole screen to its colour wipes what the cameras before it drew,
+// so drawing from the last such camera on gives the same picture (two world cameras handing
+// over from one to the other cost the software rasterizer one of them).
+std::size_t GlRenderer::firstSeenCamera(const std::vector<Camera*>& cameras) {
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const Camera& c = *cameras[i];
+    if (c.clearFlags == ClearFlags::Color && c.viewport == vec4(0, 0, 1, 1)) first = i;
+  }
+  return first;
+}
+
 void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& drawables, const Light* light) {
   vec4 r = cam.pixelRect();
   auto ix = static_cast<GLint>(r.x), iy = static_cast<GLint>(r.y);
@@ -643,7 +655,7 @@ void GlRenderer::renderFrame(World& world) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const std::vector<Prepared> prepared = prepare(drawables);
-  for (Camera* cam : cameras) drawCamera(*cam, prepared, light);
+  for (std::size_t i = firstSeenCamera(cameras); i < cameras.size(); ++i) drawCamera(*cameras[i], prepared, light);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

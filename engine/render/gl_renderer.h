@@ -34,6 +34,9 @@ class GlRenderer : public RenderBackend {
   unsigned texture(const std::string& name);
   /// The white 1 x 1 texture.
   unsigned whiteTexture() const { return white_; }
+  /// Of `cameras` in render order, the first whose picture can show: the last that clears
+  /// the whole screen to its colour (what came before it is wiped).
+  static std::size_t firstSeenCamera(const std::vector<Camera*>& cameras);
   const GlStats& stats() const { return stats_; }
 
  private:

@@ -2,6 +2,7 @@
 // component, references written as the full path of what they resolve to. Two layouts of a
 // level that give the same outline give the same level.
 #include <cstdio>
+#include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -17,6 +18,7 @@ using scenefile::NodeSpec;
 namespace {
 
 std::string number(double d) {
+  if (d == 0) d = 0;  // -0 and 0 are the same place
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6g", d);
   return buf;

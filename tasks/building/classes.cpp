@@ -8,6 +8,9 @@
 #include "tasks/building/fixBlocks.h"
 #include "tasks/building/fixRods.h"
 #include "tasks/building/fixSlaps.h"
+#include "tasks/building/LifterSigns.h"
+#include "tasks/building/Playercontroller.h"
+#include "tasks/building/TargetPod.h"
 #include "tasks/building/lifter.h"
 
 namespace mw {
@@ -22,6 +25,9 @@ void registerBuildingClasses() {
   r.add<detectCraftMachine>();
   r.add<fixSlaps>();
   r.add<dropSlaps>();
+  r.add<LifterSigns>();
+  r.add<Playercontroller>();
+  r.add<TargetPod>();
 }
 
 }  // namespace mw

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"CarController", "maxSteer", "61", "must be 0 to 60, got 61"},
                       Refusal{"VehicleCameraSettings", "distance", "-6", "must be 0 to 1e+06, got -6"},
                       Refusal{"VehicleCameraSettings", "height", "-2", "must be 0 to 1e+06, got -2"},
-                      Refusal{"detectCollision", "tag", "-1", "must be 0 or more, got -1"}),
+                      Refusal{"detectCollision", "tag", "-1", "must be 0 or more, got -1"},
+                      Refusal{"Rigidbody", "inertiaTensor", "[1, -2, 1]", "takes no negative moment of inertia"}),
     [](const auto& info) { return std::string(info.param.type) + "_" + info.param.field; });
 
 INSTANTIATE_TEST_SUITE_P(

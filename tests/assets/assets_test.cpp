@@ -26,7 +26,8 @@ std::vector<std::uint8_t> bytes(const fs::path& p) {
 
 const char* kSounds[] = {"engine", "horn", "click", "typing", "water", "warning", "success", "goal"};
 const char* kTextures[] = {"steering", "gas", "brake", "gear_forward", "gear_reverse", "left", "right",
-                           "lock", "button", "panel", "levelbutton", "ad", "logo", "radar", "blip"};
+                           "lock", "button", "panel", "levelbutton", "ad", "logo", "radar", "blip",
+                           "cam_outside", "cam_inside"};
 
 TEST(Assets, EverySoundIsAPcmWavWithSamples) {
   for (const char* name : kSounds) {

@@ -1,6 +1,7 @@
 // The settings store: visible at once, written at the end of the frame only when
 // something changed, durable across a crash, and careful with corrupt files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,8 @@ class Settings : public ::testing::Test {
  protected:
   Settings() {
     dir = fs::temp_directory_path() /
-          ("mw-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("mw-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));  // two test runs at once (a sanitizer build beside) share no folder
     fs::remove_all(dir);
     fs::create_directories(dir);
     file = dir / "settings.json";

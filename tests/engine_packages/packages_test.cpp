@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/packages/android/plugins.h"
 #include "engine/packages/classes.h"
+#include "engine/packages/game_hold.h"
 #include "engine/packages/radar/RadarSystem.h"
 #include "engine/ui/ui.h"
 
@@ -152,7 +153,7 @@ TEST_F(RadarFixture, GoalsTrafficAndPeopleShowInTheirColoursNorthUpOrHeadingUp) 
   EXPECT_EQ(colours[2], radar->peopleColor);
 }
 
-TEST_F(RadarFixture, DisabledRadarDrawsNothing) {
+TEST_F(RadarFixture, DisabledRadarOrOneUnderTheGamesDialogDrawsNothing) {
   civilian({0, 0, 10});
   world.step(0.02f);
   EXPECT_TRUE(drewRadar());
@@ -163,6 +164,11 @@ TEST_F(RadarFixture, DisabledRadarDrawsNothing) {
   world.step(0.02f);
   EXPECT_TRUE(drewRadar());
   EXPECT_EQ(radar->blips().size(), 1u);
+
+  gameHoldsControls = [] { return true; };  // the game's dialog is up
+  world.step(0.02f);
+  EXPECT_FALSE(drewRadar());
+  gameHoldsControls = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
 #include "engine/packages/walker/OnScreenJoystick.h"
+#include "engine/packages/game_hold.h"
 #include "engine/packages/walker/Walker.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/facilities.h"
@@ -20,7 +21,7 @@ class WalkerSample : public ::testing::Test {
  protected:
   void SetUp() override {
     registerEngineClasses();
-    Walker::inputHeld = nullptr;
+    gameHoldsControls = nullptr;
     Log::clear();
     RuntimeOptions o;
     o.platform = platform();

@@ -108,6 +108,28 @@ TEST_F(PhysicsTest, VelocityGravityAndDrag) {
   EXPECT_LT(ra->velocity().y, -9.0f);
 }
 
+// A long thin part widens the colliders' bounds; set moments keep the body turning as before.
+TEST_F(PhysicsTest, SetMomentsOfInertiaOverrideTheCollidersBounds) {
+  auto spinAfterATorque = [&](const std::string& name, float z, bool longPart, vec3 moments) {
+    GameObject* o = box(name, vec3(0, 0, z), vec3(1, 1, 2));
+    if (longPart) box(name + "Bar", vec3(0, 0, 0), vec3(12, 0.1f, 0.1f), o);
+    Rigidbody* rb = body(o, 10);
+    rb->useGravity = false;
+    rb->inertiaTensor = moments;
+    steps(1);
+    rb->addTorque({0, 5, 0});
+    steps(1);
+    return rb->angularVelocity().y;
+  };
+  float plain = spinAfterATorque("Plain", 0, false, vec3(0));
+  float barred = spinAfterATorque("Barred", 20, true, vec3(0));
+  vec3 plainMoments = vec3(1 + 4, 1 + 4, 1 + 1) * (10.0f / 12);  // a 1 x 1 x 2 box of 10 kg
+  float set = spinAfterATorque("Set", 40, true, plainMoments);
+  EXPECT_GT(plain, 0.0f);
+  EXPECT_LT(barred, plain * 0.5f) << "the bar should make the bounds' body turn slower";
+  EXPECT_NEAR(set, plain, plain * 1e-3f);
+}
+
 TEST_F(PhysicsTest, ParentedKinematicBundleFollowsItsCarrier) {
   GameObject* carrier = box("Lifter", vec3(0, 1, 0));
   Rigidbody* crb = body(carrier, 100);

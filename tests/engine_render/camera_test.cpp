@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
 #include "engine/render/classes.h"
 
 namespace mw {
@@ -157,6 +158,41 @@ TEST(Camera, AllEnabledInDepthOrder) {
   auto* mid = w.createObject("mid")->addComponent<Camera>();
   mid->depth = 0;
   EXPECT_EQ(Camera::allEnabled(w), (std::vector<Camera*>{main, mid, pad}));
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+// What a camera that clears the whole screen to its colour leaves of the cameras before it:
+// nothing, so the renderer starts there.
+TEST(GlRenderer, StartsFromTheLastCameraThatClearsTheWholeScreen) {
+  World world;
+  auto camera = [&](ClearFlags clear, vec4 viewport) {
+    auto* c = world.createObject("Camera")->addComponent<Camera>();
+    c->clearFlags = clear;
+    c->viewport = viewport;
+    return c;
+  };
+  const vec4 full{0, 0, 1, 1}, half{0, 0, 0.5f, 1};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<ClearFlags, vec4>> cameras;
+    std::size_t first;
+  } cases[] = {
+      {"one camera", {{ClearFlags::Color, full}}, 0},
+      {"a second world camera over the first", {{ClearFlags::Color, full}, {ClearFlags::Color, full}}, 1},
+      {"a HUD over the world", {{ClearFlags::Color, full}, {ClearFlags::Depth, full}}, 0},
+      {"a picture in a part of the screen", {{ClearFlags::Color, full}, {ClearFlags::Color, half}}, 0},
+      {"the second world camera under a HUD", {{ClearFlags::Color, full}, {ClearFlags::Color, full}, {ClearFlags::Depth, full}}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<Camera*> cams;
+    for (auto [clear, viewport] : c.cameras) cams.push_back(camera(clear, viewport));
+    EXPECT_EQ(GlRenderer::firstSeenCamera(cams), c.first) << c.what;
+  }
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include "bots/BotBase.h"
 #include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/GuideArrow.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
+#include "tasks/earthworks/smoothConcrete.h"
+#include "tasks/earthworks/stoneRemover.h"
 #include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
@@ -101,6 +104,67 @@ struct CrewThenTruck : BotWatch {
   int outOfOrder = 0;
 };
 
+// Level 8: the craft machine has built the walls and then the roof of the ground floor.
+struct WallsAndRoof : BotWatch {
+  void won(Runtime& rt) override {
+    for (const char* part : {"Walls", "Roof"})
+      for (int n = 1; n <= 20; ++n)
+        EXPECT_TRUE(rt.find(std::string("Panels/") + part + "/panel" + std::to_string(n))->activeSelf()) << part << n;
+  }
+};
+
+// Level 9: while rods are being set, the overview camera shows them; in the end every frame
+// piece is in its wall.
+struct FramesSet : BotWatch {
+  void frame(Runtime& rt) override {
+    if (!rt.find("Lifter")->getComponent<Rigidbody>()->isKinematic() || TimeController::Percentage >= 100) return;
+    const bool overview = rt.find("Main Camera")->getComponent<Camera>()->enabled() && !rt.find("CarCam")->activeSelf();
+    ++(overview ? placingSeen : placingHidden);
+  }
+  void won(Runtime& rt) override {
+    EXPECT_GT(placingSeen, 0);
+    EXPECT_EQ(placingHidden, 0);
+    for (int g = 1; g <= 3; ++g)
+      for (GameObject* piece : rt.find("Frames/Frames" + std::to_string(g))->children())
+        EXPECT_TRUE(piece->activeSelf()) << piece->path();
+  }
+  int placingSeen = 0, placingHidden = 0;
+};
+
+// Level 12: every slab laid and shown, the machine's stack down by 0.46.
+struct SlabsLaid : BotWatch {
+  void won(Runtime& rt) override {
+    for (GameObject* slab : rt.find("Slabs")->children()) {
+      EXPECT_TRUE(slab->getComponent<MeshRenderer>()->enabled()) << slab->name;
+      EXPECT_EQ(slab->transform().localPosition().y, 0) << slab->name;
+    }
+    EXPECT_NEAR(rt.find("Machine/Stack")->transform().localScale().y, 0.54f, 1e-4f);
+  }
+};
+
+// Level 10: every patch smoothed and, half a second on, in the finished material.
+struct PatchesSmoothed : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 49; ++n) {
+      GameObject& p = *rt.find("Patches/patch" + std::to_string(n));
+      EXPECT_FALSE(p.getComponent<BoxCollider>()->enabled()) << n;
+      EXPECT_FALSE(p.child(0)->activeSelf()) << n;
+      EXPECT_EQ(p.getComponent<MeshRenderer>()->material.color, rt.find("Roller")->getComponent<smoothConcrete>()->newMaterial.color) << n;
+    }
+  }
+};
+
+// Level 15: every stone counted once, and each of them lies in the skip.
+struct StonesInTheSkip : BotWatch {
+  void won(Runtime& rt) override {
+    for (int n = 1; n <= 10; ++n) {
+      GameObject& stone = *rt.find("Stones/stone" + std::to_string(n));
+      EXPECT_FALSE(stone.getComponent<stoneRemover>()->enabled()) << n;
+      EXPECT_GT(stone.transform().position().z, 26) << n;
+    }
+  }
+};
+
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavators", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
@@ -125,6 +189,19 @@ const LevelRow kRows[] = {
      {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50, "1 pillar",
      {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
       "CraneUI/Arm"}},
+    {8, "Carry the two slab bundles with\nthe lifter into the craft machine:\nit builds the walls and the roof.",
+     {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 1800, 0.6 * 350, 1,
+     "2 bundles", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<WallsAndRoof>(); }},
+    {9, "Build windows and doors for \nground floor.",
+     {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 2000, 0.6 * 350, 1,
+     "3 frames", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<FramesSet>(); }},
+    {10, "Smooth the fresh concrete of the\nfirst floor: drive the roller over\nall 49 orange patches.",
+     {"Roller", "Pads", "Main Camera/CabSwitch", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 2200,
+     0.6 * 300, 1, "49 patches",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Main Camera/CabSwitch", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<PatchesSmoothed>(); }},
     {11, "Walk the white robot to the car,\nthe yellow one up the ramp to the\ntruck, then drive the loaded\ntruck to the bay by the house.",
      {"Robot", "HUD11/robootbtn", "controllers/Controls/joystick1", "controllers/Clock", "controllers/Cash"}, 300, 2600,
      0.6 * 300, 1, "3 steps",
@@ -132,6 +209,14 @@ const LevelRow kRows[] = {
       "controllers/Controls/Pedals/handbrake", "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right",
       "HUD11/robootbtn", "HUD11/rpm"},
      [] { return std::make_unique<CrewThenTruck>(); }},
+    {12, "Drive the slab-laying machine\nover the first floor's two beds\nto lay all 92 slabs.",
+     {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
+     "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<SlabsLaid>(); }},
+    {15, "Clear the yard: push all ten\norange stones into the green skip\nwith the dozer's blade.",
+     {"Dozer", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3200, 0.6 * 350, 1,
+     "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     [] { return std::make_unique<StonesInTheSkip>(); }},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }

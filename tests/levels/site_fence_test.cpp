@@ -54,5 +54,32 @@ TEST_F(SiteFence, AVehicleDrivenFlatOutAtTheFenceStaysInside) {
   }
 }
 
+// The tanker's spray bar reaches 6.5 m to each side: turned along the west fence, its end must
+// stop at the fence rather than pass through it.
+TEST_F(SiteFence, TheTankersSprayBarStopsAtTheFence) {
+  load(5);
+  rt().stepFrames(2);
+  rt().press("Mission/MD/LSB");
+  rt().stepFrames(60);
+  GameObject* bar = rt().find("Tanker/Body/SprayBar");
+  ASSERT_NE(bar, nullptr);
+  auto hold = [&](std::initializer_list<Key> keys, int frames, float& westmost) {
+    for (Key k : keys) key(rt(), k, true);
+    for (int f = 0; f < frames; ++f) {
+      rt().step();
+      const Transform& t = bar->transform();
+      vec3 along = t.rotation() * vec3(0, 6.5f, 0);  // the bar's length runs along its own y
+      westmost = std::min({westmost, (t.position() + along).x, (t.position() - along).x});
+    }
+    for (Key k : keys) key(rt(), k, false);
+  };
+  float westmost = 1e9f;
+  hold({Key::W, Key::A}, 150, westmost);  // a quarter turn to the west
+  hold({Key::W}, 900, westmost);          // up to the fence
+  hold({Key::W, Key::D}, 900, westmost);  // and swing north along it
+  EXPECT_LT(westmost, -30.0f) << "the bar never came near the west fence";
+  EXPECT_GT(westmost, -34.0f) << "the spray bar went through the west fence";
+}
+
 }  // namespace
 }  // namespace mw

@@ -378,6 +378,18 @@ Canvas craneButton(bool fixed) {
   return c;
 }
 
+// The cabin view button: a camera on orange while the view is outside, on green while it is in the cab.
+Canvas cameraButton(bool inside) {
+  Canvas c(128, 128);
+  Rgba top = inside ? Rgba{0.35, 0.8, 0.4, 1} : Rgba{1, 0.7, 0.25, 1};
+  Rgba bottom = inside ? Rgba{0.1, 0.5, 0.18, 1} : Rgba{0.85, 0.35, 0.05, 1};
+  c.fill(roundRect(2, 2, 126, 126, 24), vertical(top, bottom, 2, 126));
+  c.fill(roundRect(24, 44, 104, 98, 10), kDark);  // body
+  c.fill(roundRect(46, 34, 82, 48, 4), kDark);    // viewfinder
+  c.fill(ring(64, 71, 13, 19), kWhite);           // lens
+  return c;
+}
+
 Canvas panel() {
   Canvas c(512, 320);
   c.fill(roundRect(0, 0, 512, 320, 28), {0.9, 0.9, 0.9, 0.95});
@@ -475,6 +487,8 @@ int main(int argc, char** argv) {
   texture("button", button());
   texture("fix", craneButton(false));
   texture("unfix", craneButton(true));
+  texture("cam_outside", cameraButton(false));
+  texture("cam_inside", cameraButton(true));
   texture("panel", panel());
   texture("levelbutton", levelButton());
   texture("ad", ad());

@@ -1,8 +1,7 @@
 // Writes the scene files that are repeated layouts (fence posts, rows of patches and markers,
-// the lugs of a tyre)
-// from the few numbers that define them. Their output is committed under scenes/; a test
-// runs `make_layouts --check` so a hand edit of a generated file, or a generator change not
-// written out, fails `make test`.
+// the lugs of a tyre) from the few numbers that define them. Their output is committed under
+// scenes/; a test runs `make_layouts --check`, so a hand edit of a generated file, or a
+// generator change not written out, fails `make test`.
 //
 //   make_layouts [SCENES_DIR]          rewrite the generated files
 //   make_layouts --check [SCENES_DIR]  list the generated files that differ, exit 1 if any
@@ -54,8 +53,8 @@ Layout prefab(std::string name, json object) {
 struct Fence {
   std::string name;  // prefab name
   double west, east, south, north;
-  bool eastCornerPosts = false;       // when the east corner is off the 8 m grid
-  double gateFrom = 0, gateTo = -1;    // no south posts in [from, to]: the way in
+  bool eastCornerPosts = false;     // when the east corner is off the 8 m grid
+  double gateFrom = 0, gateTo = -1;  // no south posts in [from, to]: the way in
 };
 
 Layout fence(const Fence& f) {
@@ -160,6 +159,144 @@ std::vector<double> steps(double from, double step, int count) {
   return v;
 }
 
+
+// ---- the lifter levels: bundles with their pieces and marker, the copies they show
+
+std::string nth(const std::string& stem, int n) { return stem + std::to_string(n); }
+
+json paths(const std::string& group, const std::string& stem, int from, int to) {
+  json list = json::array();
+  for (int n = from; n <= to; ++n) list.push_back(group + "/" + nth(stem, n));
+  return list;
+}
+
+json unlit(const char* colour, const char* mesh, json size) {
+  return {{"type", "MeshRenderer"}, {"color", colour}, {"lit", false}, {"mesh", mesh}, {"size", std::move(size)}};
+}
+
+json inactive(json o) {
+  o["active"] = false;
+  return o;
+}
+
+// Children 0..7 the rods (in placing order), 8 the marker; the pallet comes after them.
+Layout rodBundle() {
+  json children = json::array();
+  for (int i = 0; i < 8; ++i)
+    children.push_back(object(nth("rod", i + 1), {-0.35 + 0.1 * (i % 8), -0.2 + 0.12 * (i / 4), 0},
+                              {box(i % 2 ? "#4A4E56" : "#6A707A", {0.09, 0.09, 2.4})}));
+  children.push_back(object("Marker", {0, 1.5, 0}, {unlit("#3CFF6A", "sphere", {0.6, 0.6, 0.6})}));
+  children.push_back(object("Pallet", {0, -0.4, 0}, {box("#A0703C", {1.4, 0.2, 2.6})}));
+  json bundle = {
+      {"name", "RodBundle"},
+      {"tag", "pizza3"},
+      {"components",
+       {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+        {{"type", "BoxCollider"}, {"center", {0, -0.1, 0}}, {"size", {1.6, 1.0, 2.8}}},
+        {{"type", "detectGreenLight"},
+         {"waitLifter", "/Lifter"},
+         {"trackRodsBundle1", paths("/Frames/Frames1", "rod", 1, 8)},
+         {"trackRodsBundle2", paths("/Frames/Frames2", "rod", 1, 8)},
+         {"trackRodsBundle3", [] {
+            json l = {"/Frames/Frames3/side1", "/Frames/Frames3/side2"};
+            for (auto& p : paths("/Frames/Frames3", "rod", 1, 8)) l.push_back(p);
+            return l;
+          }()},
+         {"carCam", "/CarCam"},
+         {"mainCam", "/Main Camera"}}}},
+      {"children", children}};
+  return prefab("building/rod_bundle", bundle);
+}
+
+// A window frame set in the wall west of each drop point (a door with its two sides at the
+// third), in the frame of the bundle at that drop point: 1.2 m above the ground.
+Layout rodFrames() {
+  const double x = -5.5;
+  struct Piece {
+    double y, z;
+    json size;
+  };
+  const Piece window[] = {{0.6, -1.2, {0.12, 1.9, 0.12}}, {0.6, 1.2, {0.12, 1.9, 0.12}}, {1.5, 0, {0.12, 0.12, 2.5}},
+                          {-0.3, 0, {0.12, 0.12, 2.5}},   {0.6, -0.4, {0.08, 1.8, 0.08}}, {0.6, 0.4, {0.08, 1.8, 0.08}},
+                          {0.2, 0, {0.08, 0.08, 2.4}},    {1.0, 0, {0.08, 0.08, 2.4}}};
+  const double drops[] = {-913.0172, -735.1, -595.8};
+  json groups = json::array();
+  for (int g = 1; g <= 3; ++g) {
+    json copies = json::array();
+    if (g == 3) {
+      copies.push_back(inactive(object("side1", {x, 0.3, -1.5}, {box("#2F6DB5", {0.14, 2.9, 0.14})})));
+      copies.push_back(inactive(object("side2", {x, 0.3, 1.5}, {box("#2F6DB5", {0.14, 2.9, 0.14})})));
+    }
+    for (int i = 0; i < 8; ++i)
+      copies.push_back(inactive(object(nth("rod", i + 1), {x, window[i].y, window[i].z}, {box("#2F6DB5", window[i].size)})));
+    groups.push_back({{"name", nth("Frames", g)},
+                      {"transform", {{"position", {-1071.6, 1198.2, drops[g - 1]}}}},
+                      {"children", copies}});
+  }
+  return prefab("layouts/level9_frames", {{"name", "Frames"}, {"children", groups}});
+}
+
+// Children 0..19 the slabs (in feeding order), 20 the marker.
+Layout slabBundle() {
+  json children = json::array();
+  for (int i = 0; i < 20; ++i)
+    children.push_back(object(nth("slab", i + 1), {0, -0.86 + 0.09 * i, 0},
+                              {box(i % 2 ? "#C9C4BA" : "#B3AEA4", {1.4, 0.08, 2.4})}));
+  children.push_back(object("Marker", {0, 1.5, 0}, {unlit("#3CFF6A", "sphere", {0.6, 0.6, 0.6})}));
+  children.push_back(object("Pallet", {0, -1.0, 0}, {box("#A0703C", {1.5, 0.16, 2.6})}));
+  json bundle = {{"name", "SlabBundle"},
+                 {"tag", "pizza3"},
+                 {"components",
+                  {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                   {{"type", "BoxCollider"}, {"center", {0, -0.1, 0}}, {"size", {1.6, 2.0, 2.8}}},
+                   {{"type", "detectCraftMachine"},
+                    {"waitLifter", "/Lifter"},
+                    {"slapsBundle1", paths("/Panels/Walls", "panel", 1, 20)},
+                    {"slapsBundle2", paths("/Panels/Roof", "panel", 1, 20)}},
+                   {{"type", "dropSlaps"}}}},
+                 {"children", children}};
+  return prefab("building/slab_bundle", bundle);
+}
+
+// The ground floor the craft machine builds: 20 wall panels round a 10 x 8 m floor, then
+// 20 roof panels over it. Positions from the floor's middle, on the ground.
+Layout slabPanels() {
+  json walls = json::array(), roof = json::array();
+  int n = 0;
+  auto wall = [&](double x, double z, bool alongX) {
+    json size = alongX ? json{1.96, 2.8, 0.16} : json{0.16, 2.8, 1.96};
+    walls.push_back(inactive(object(nth("panel", ++n), {x, 1.4, z}, {box("#E8E2D0", size)})));
+  };
+  for (int i = 0; i < 5; ++i) wall(-4 + 2 * i, -4, true);
+  for (int i = 0; i < 5; ++i) wall(5, -3.2 + 1.6 * i, false);
+  for (int i = 0; i < 5; ++i) wall(4 - 2 * i, 4, true);
+  for (int i = 0; i < 5; ++i) wall(-5, 3.2 - 1.6 * i, false);
+  n = 0;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 5; ++c)
+      roof.push_back(inactive(object(nth("panel", ++n), {-4 + 2 * c, 2.88, -3 + 2 * r}, {box("#B5542F", {1.98, 0.16, 1.98})})));
+  return prefab("layouts/level8_panels",
+                {{"name", "Panels"},
+                 {"children", {{{"name", "Walls"}, {"children", walls}}, {{"name", "Roof"}, {"children", roof}}}}});
+}
+
+// The 92 first-floor slabs, hidden until the machine passes over them: two lanes of 46,
+// 14 m apart, each slab a little above the bed so the machine's ray meets it first.
+Layout layingSlabs() {
+  json children = json::array();
+  int n = 0;
+  for (double x : {-7.0, 7.0})
+    for (int i = 0; i < 46; ++i) {
+      json slab = object(nth("slab", ++n), {x, 0.4, -36.8 + 1.6 * i},
+                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2.4, 0.2, 1.56}}},
+                          {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
+                           {"size", {2.36, 0.12, 1.56}}}});
+      slab["tag"] = "slap";
+      children.push_back(std::move(slab));
+    }
+  return prefab("layouts/level12_slabs", {{"name", "Slabs"}, {"transform", {{"position", {0, 0.06, 0}}}}, {"children", children}});
+}
+
 std::vector<Layout> layouts() {
   const auto level4Columns = steps(-18, 12, 4), level4Rows = steps(-30, 9, 7);
   std::vector<Layout> all = {
@@ -172,9 +309,12 @@ std::vector<Layout> layouts() {
       grid({"layouts/level4_markers", "Markers", "earthworks/marker", "indi", level4Columns, level4Rows, 4.6,
             {{"Number", {{"active", false}}}}}),
       grid({"layouts/level4_patches", "Patches", "earthworks/patch", "patch", level4Columns, level4Rows, 0.015}),
+      grid({"layouts/level10_patches", "Patches", "earthworks/concrete_patch", "patch", steps(-13.5, 4.5, 7),
+            steps(-17.5, 4.5, 7), 0.02}),
       grid({"layouts/level5_patches", "Patches", "earthworks/dry_patch", "patch", steps(-13, 6.5, 5), steps(-37, 7, 10),
             0.02}),
   };
+  for (Layout l : {rodBundle(), rodFrames(), slabBundle(), slabPanels(), layingSlabs()}) all.push_back(std::move(l));
   for (bool left : {true, false}) {
     const std::string side = left ? "_left" : "_right";
     all.push_back(tyre({"vehicles/tyres/roller" + side, 0.64, 0.48, "#F2B705", 0.7, 0.245, 0.25, 0.62, 0.5, left}));

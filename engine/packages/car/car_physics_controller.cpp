@@ -6,13 +6,13 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/packages/car/pedal_flag.h"
+#include "engine/packages/game_hold.h"
 #include "engine/packages/car/vehicle_follow_camera.h"
 #include "engine/ui/ui.h"
 
 namespace mw {
 
 void (*CarPhysicsController::controlRequests)(bool&, bool&) = nullptr;
-bool (*CarPhysicsController::inputHeld)() = nullptr;
 
 namespace {
 constexpr float kMsToKmh = 3.6f;
@@ -114,7 +114,7 @@ void CarPhysicsController::fixedUpdate() { car::speed2 = glm::length(body().velo
 void CarPhysicsController::update() {
   const float dt = gameTime().deltaTime;
   Input& in = Input::get();
-  const bool held = !canControl || (inputHeld && inputHeld());
+  const bool held = !canControl || controlsHeldByGame();
 
   const PointedElements pointed = held ? PointedElements{} : PointedElements::now(world());
   for (CarButton* b : {&gas, &brake, &handbrake, &left, &right}) b->update(pointed);
@@ -195,7 +195,7 @@ void CarPhysicsController::placeWheelModels() {
 
 void CarPhysicsController::onGUI() {
   if (canControl && onScreenControls && mobileControls && controlRequests) controlRequests(steerByAccelerometer, steerByWheel);
-  if (steerByWheel && onScreenControls && mobileControls) steeringWheel.draw(world());
+  if (steerByWheel && onScreenControls && mobileControls && !controlsHeldByGame()) steeringWheel.draw(world());
 }
 
 // ---- parts ----

@@ -51,11 +51,9 @@ class CarPhysicsController : public Behaviour {
   bool steerByWheel = false;
   SteeringWheelControl steeringWheel;
 
-  // ---- hooks the game sets (the engine knows no level state) ----
+  // ---- the hook the game sets (the engine knows no level state) ----
   /// Applies and clears the level's pending control-mode requests to the two settings.
   static void (*controlRequests)(bool& steerByAccelerometer, bool& steerByWheel);
-  /// True while the game holds the player's input (paused, or the level over).
-  static bool (*inputHeld)();
 
   void start() override;
   void fixedUpdate() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/packages/game_hold.h"
 #include "engine/ui/ui.h"
 
 namespace mw {
@@ -76,6 +77,7 @@ void RadarSystem::drawKind(const std::vector<std::string>& tags, Kind kind, vec4
 
 void RadarSystem::onGUI() {
   blips_.clear();
+  if (controlsHeldByGame()) return;  // not over the game's dialogs
   const vec4 previous = Gui::color();
   const vec2 c = screenCentre();
   const float r = screenRadius();

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/packages/game_hold.h"
 #include "engine/ui/ui.h"
 
 namespace mw {
@@ -70,6 +71,7 @@ void OnScreenJoystick::onDisable() {
 }
 
 void OnScreenJoystick::onGUI() {
+  if (controlsHeldByGame()) return;  // not over the game's dialogs
   const vec4 previous = Gui::color();
   const vec4 r = gameObject().require<RectTransform>().screenRect();  // top-down
   const float radius = std::min(r.z, r.w) / 2;

@@ -5,11 +5,10 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/packages/game_hold.h"
 #include "engine/physics/physics.h"
 
 namespace mw {
-
-bool (*Walker::inputHeld)() = nullptr;
 
 namespace {
 // Ground speed below which the walker counts as standing (m/s).
@@ -41,7 +40,7 @@ void Walker::describe(ClassBuilder<Walker>& c) {
 
 // The keys win over the stick when both are used; both give -1..1 per axis.
 vec2 Walker::stick() const {
-  if (inputHeld && inputHeld()) return vec2(0);
+  if (controlsHeldByGame()) return vec2(0);
   Input& in = Input::get();
   vec2 keys{in.axisRaw("Horizontal"), in.axisRaw("Vertical")};
   if (keys != vec2(0)) return glm::length(keys) > 1 ? glm::normalize(keys) : keys;

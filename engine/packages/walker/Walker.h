@@ -26,9 +26,6 @@ class Walker : public Behaviour {
   float turnSpeed = 540;   // degrees per second
   float gravity = 20;      // m/s²
 
-  /// True while the game holds the player's input (paused, or the level over); set by the game.
-  static bool (*inputHeld)();
-
   void update() override;
 
   /// Where the player points this frame, on the ground, length 0..1.

@@ -1,0 +1,146 @@
+// Plays the concrete-smoothing level as a person at a desktop would: the mouse held on the gas
+// pad, the arrow keys on the wheel. It drives the seven columns of patches in an order whose
+// lanes lie far enough apart to turn between, with a wide loop at each end, then goes back for
+// any patch the ray missed.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bots/BotBase.h"
+#include "bots/DriverHands.h"
+#include "driving/CarController.h"
+#include "driving/Rotation.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/runtime/runtime.h"
+
+namespace mw {
+namespace {
+
+constexpr float kWheelbase = 3.2f;
+constexpr float kTurnRadius = 7;  // the roller at full lock, with some margin
+constexpr int kPatches = 49;
+constexpr int kStuckFrames = 75;
+constexpr int kReverseFrames = 150;
+
+// The columns' x, in driving order (up, down, up, ...); one lane to the next is at least 13.5 m.
+constexpr float kLanes[] = {-13.5f, 0, 13.5f, -4.5f, 9, -9, 4.5f};
+constexpr float kSouthEnd = -24, kNorthEnd = 16;  // beyond the slab's first and last rows
+
+// The lanes and the loops between them: past the end, out a little, round and into the next.
+std::vector<vec3> route() {
+  std::vector<vec3> r;
+  bool north = true;
+  for (std::size_t i = 0; i < std::size(kLanes); ++i) {
+    const float x = kLanes[i], end = north ? kNorthEnd : kSouthEnd, out = north ? 1.0f : -1.0f;
+    r.push_back({x, 0, north ? kSouthEnd : kNorthEnd});
+    r.push_back({x, 0, end});
+    if (i + 1 < std::size(kLanes)) {
+      const float next = kLanes[i + 1], side = next > x ? -1.0f : 1.0f;
+      r.push_back({x + side * 2, 0, end + out * 6});
+      r.push_back({(x + next) / 2, 0, end + out * 14});
+      r.push_back({next - side * 2, 0, end + out * 6});
+    }
+    north = !north;
+  }
+  return r;
+}
+
+bool rough(GameObject& patch) {
+  auto* c = patch.getComponent<BoxCollider>();
+  return c && c->enabled();
+}
+
+class Level10Bot : public BotBase {
+  void play(Runtime& rt) override {
+    GameObject* roller = find(rt, "Roller");
+    if (!roller || !roller->activeInHierarchy()) return;
+    if (!hands_.feet(rt, {.gas = true, .reverse = reversing_})) return;
+
+    auto* car = roller->getComponent<CarController>();
+    auto* body = roller->getComponent<Rigidbody>();
+    if (!car || !body) return;
+    Transform& t = roller->transform();
+    vec3 aim{0};
+    bool onRoute = routePoint(t, aim);
+    GameObject* target = onRoute ? nullptr : chooseTarget(rt, *roller);
+    if (target) aim = target->transform().position();
+    const float maxSteer = Rotation::kLimit / car->divider;
+
+    if (reversing_) {
+      hands_.steerTo(rt, *roller, toLocal(t, aim).x > 0 ? -Rotation::kLimit : Rotation::kLimit);
+      if (--reverseFrames_ <= 0) reversing_ = false;
+      return;
+    }
+    if (!onRoute && !target) {
+      hands_.steerTo(rt, *roller, 0);  // nothing in reach: straighten out until a patch is
+    } else {
+      Local l = toLocal(t, aim);
+      float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
+      float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
+      if (l.z < 0) steer = l.x >= 0 ? maxSteer : -maxSteer;
+      steer = std::clamp(steer * 1.3f, -maxSteer, maxSteer);
+      hands_.steerTo(rt, *roller, steer * car->divider);
+    }
+
+    slowFrames_ = glm::length(body->velocity()) < 0.4f ? slowFrames_ + 1 : 0;
+    if (slowFrames_ > kStuckFrames) {  // against the fence: back out
+      slowFrames_ = 0;
+      reversing_ = true;
+      reverseFrames_ = kReverseFrames;
+      hands_.letGoOfTheKeys(rt);
+    }
+  }
+
+  // The nearest rough patch the roller can reach driving forward (outside both circles it
+  // drives at full lock); kept until it is smoothed.
+  GameObject* chooseTarget(Runtime& rt, GameObject& roller) {
+    auto reachable = [&](GameObject& p) {
+      Local l = toLocal(roller.transform(), p.transform().position());
+      return std::min(std::hypot(l.x - kTurnRadius, l.z), std::hypot(l.x + kTurnRadius, l.z)) > kTurnRadius;
+    };
+    if (GameObject* p = target_.get(); p && rough(*p) && reachable(*p)) return p;
+    GameObject* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (int n = 1; n <= kPatches; ++n) {
+      GameObject* p = find(rt, "Patches/patch" + std::to_string(n));
+      if (!p || !rough(*p) || !reachable(*p)) continue;
+      Local l = toLocal(roller.transform(), p->transform().position());
+      float cost = std::hypot(l.x, l.z) + 6 * std::abs(std::atan2(l.x, l.z));
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = p;
+      }
+    }
+    target_ = best;
+    return best;
+  }
+
+  // The next point of the route still ahead, or false once it is driven.
+  bool routePoint(const Transform& roller, vec3& point) {
+    while (next_ < route_.size()) {
+      Local l = toLocal(roller, route_[next_]);
+      if (std::hypot(l.x, l.z) > 4 && l.z > 0) break;
+      ++next_;  // reached or passed
+    }
+    if (next_ >= route_.size()) return false;
+    point = route_[next_];
+    return true;
+  }
+
+  DriverHands hands_;
+  std::vector<vec3> route_ = route();
+  std::size_t next_ = 0;
+  bool reversing_ = false;
+  int reverseFrames_ = 0;
+  int slowFrames_ = 0;
+  Ref<GameObject> target_;
+};
+
+const BotRegistrar<Level10Bot> registrar("level10");
+
+}  // namespace
+}  // namespace mw
