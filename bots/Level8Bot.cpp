@@ -1,7 +1,7 @@
-// Plays the craft-machine level as a person at a desktop would: the mouse on the gas, brake
-// and gear pads, the arrow keys on the wheel. Up the west lane into the first bundle and on
-// into the machine's strip; once the machine lets the lifter go, back down the lane in
-// reverse, over to the east lane and up it through the second bundle into the strip.
+// Plays the craft-machine level as a person at a desktop would: the mouse on the gas and
+// gear pads, the arrow keys on the wheel. North up the west lane through the first bundle
+// and on into the machine's south strip; once the machine lets the lifter go, on north into
+// the second bundle, then back down the lane in reverse until it reaches the north strip.
 #include <cmath>
 
 #include "bots/BotBase.h"
@@ -10,17 +10,17 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
+#include "tasks/building/lifter.h"
 
 namespace mw {
 namespace {
 
-constexpr float kLaneA = -1102.04f;
-constexpr float kLaneB = -1092.04f;
-constexpr float kBackTo = -855;  // far enough down the lane to turn over to the other one
+constexpr float kLane = -1102.04f;
 constexpr float kWheelbase = 2.6f;
+constexpr float kMaxSteer = 30;
 
 class Level8Bot : public BotBase {
-  enum class Stage { First, Held, Back, Second };
+  enum class Stage { First, Held, Second, Back };
 
   void play(Runtime& rt) override {
     GameObject* lifter = find(rt, "Lifter");
@@ -28,41 +28,34 @@ class Level8Bot : public BotBase {
     auto* body = lifter->getComponent<Rigidbody>();
     auto* car = lifter->getComponent<CarController>();
     if (!body || !car) return;
-    const Transform& t = lifter->transform();
     const bool held = body->isKinematic();
+    if (!hands_.feet(rt, {.gas = !held, .reverse = stage_ == Stage::Back})) return;
 
     switch (stage_) {
       case Stage::First:
         if (held) stage_ = Stage::Held;
-        drive(rt, *lifter, *car, kLaneA, false);
+        followLane(rt, *lifter, *car, +1);
         return;
       case Stage::Held:
-        hands_.letGoOfTheKeys(rt);
-        if (!hands_.feet(rt, {}) || held) return;
-        stage_ = Stage::Back;
-        return;
-      case Stage::Back:
-        if (t.position().z < kBackTo) {
-          stage_ = Stage::Second;
-          return;
-        }
-        drive(rt, *lifter, *car, kLaneA, true);
+        if (!held) stage_ = Stage::Second;
         return;
       case Stage::Second:
-        drive(rt, *lifter, *car, held ? t.position().x : kLaneB, false);
+        if (lifter::isPicked) stage_ = Stage::Back;
+        followLane(rt, *lifter, *car, +1);
+        return;
+      case Stage::Back:
+        followLane(rt, *lifter, *car, -1);
         return;
     }
   }
 
-  // Gas on, forward or in reverse, the wheel steering onto the line x = lane heading north.
-  void drive(Runtime& rt, GameObject& lifter, const CarController& car, float lane, bool reverse) {
-    if (!hands_.feet(rt, {.gas = true, .reverse = reverse})) return;
+  // The wheel keeping the lifter on the west lane, going forward (+1) or backing up (-1).
+  void followLane(Runtime& rt, GameObject& lifter, const CarController& car, int way) {
     const Transform& t = lifter.transform();
-    const float ahead = reverse ? -8.0f : 14.0f;
-    const Local l = toLocal(t, {lane, 0, t.position().z + ahead});
+    const Local l = toLocal(t, {kLane, 0, t.position().z + 14.0f * static_cast<float>(way)});
     float steer = glm::degrees(std::atan2(2 * kWheelbase * l.x, l.x * l.x + l.z * l.z));
-    if (reverse) steer = -steer * 0.5f;
-    hands_.steerTo(rt, lifter, glm::clamp(steer * 2.0f, -25.0f, 25.0f) * car.divider);
+    if (way < 0) steer = -steer;  // backing up, the wheel turns the tail
+    hands_.steerTo(rt, lifter, glm::clamp(steer * 2.0f, -kMaxSteer, kMaxSteer) * car.divider);
   }
 
   DriverHands hands_;

@@ -66,5 +66,23 @@ TEST(VehicleFollowCamera, SettlesBehindAndAboveTheTarget) {
   EXPECT_GT(glm::dot(cam.forward(), toTarget), 0.999f);
 }
 
+// A walker's camera: it follows wherever the target goes and turns with it not at all.
+TEST(VehicleFollowCamera, WithoutRotationDampingTheViewKeepsItsHeading) {
+  auto rt = makeRuntime(kFollowScene);
+  GameObject& target = *rt->find("Target");
+  auto* follow = rt->find("Cam")->getComponents<VehicleFollowCamera>()[1];
+  follow->rotationDamping = 0;
+  Transform& cam = rt->find("Cam")->transform();
+  rt->step();
+  for (int i = 1; i <= 120; ++i) {  // walks sideways, turned to face its way
+    target.transform().setPosition({i * 0.1f, 0, 0});
+    target.transform().setEulerAngles({0, 90, 0});
+    rt->step();
+  }
+  EXPECT_NEAR(cam.position().x, 12, 1e-3);
+  EXPECT_NEAR(cam.position().z, -10, 1e-3) << "still south of it";
+  EXPECT_NEAR(cam.forward().x, 0, 1e-3) << "still looking north";
+}
+
 }  // namespace
 }  // namespace mw::test

@@ -56,7 +56,8 @@ float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 
 void VehicleFollowCamera::snap() {
   Transform& t = target->transform();
-  float yaw = yawOf(t) * kDeg2Rad;
+  placedYaw_ = yawOf(t);
+  float yaw = placedYaw_ * kDeg2Rad;
   vec3 behind{std::sin(yaw), 0, std::cos(yaw)};
   vec3 pos = t.position() - behind * distance;
   pos.y = t.position().y + height;
@@ -87,6 +88,9 @@ void VehicleFollowCamera::lateUpdate() {
     if (glm::length(v) > 2 && glm::dot(v, t.forward()) < 0) wantedYaw = currentYaw;
   }
   float yaw = currentYaw + deltaAngle(currentYaw, wantedYaw) * std::clamp(rotationDamping * dt, 0.0f, 1.0f);
+  // Damped by the gap alone, a camera that never swings would still be dragged round behind
+  // a target that walks sideways.
+  if (rotationDamping <= 0) yaw = placedYaw_;
   float wantedHeight = targetPos.y + height;
   float h = lerp(camPos.y, wantedHeight, heightDamping * dt);
 

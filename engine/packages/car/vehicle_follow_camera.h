@@ -16,6 +16,8 @@ class VehicleFollowCamera : public Component {
   float distance = 10;
   float height = 5;
   /// How fast the camera swings behind the target and climbs to its height (per second).
+  /// A rotation damping of 0 keeps the heading it was placed at: the view turns not at all,
+  /// so "up" on a walker's stick stays the same way on screen.
   float rotationDamping = 3;
   float heightDamping = 2;
   /// Point looked at, above the target's origin.
@@ -38,6 +40,7 @@ class VehicleFollowCamera : public Component {
   void takeRestartHandOver();
   vec3 lookPoint(const Transform& t) const;
   bool placed_ = false;
+  float placedYaw_ = 0;  // degrees, where snap put the camera
 };
 
 /// Where the follow camera sits behind this vehicle (the "front" view reads these).
