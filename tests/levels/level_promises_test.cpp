@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bots/BotBase.h"
+#include "frontend/checklistSelect.h"
 #include "engine/core/settings_store.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -48,6 +49,7 @@ struct LevelRow {
   /// The level's own buttons and pads, which the hint line keeps clear of (with the HUD's).
   std::vector<const char*> buttons;
   std::function<std::unique_ptr<BotWatch>()> watch = [] { return std::make_unique<BotWatch>(); };
+  int startingCash = 0;  // what the level itself gives a player who never had cash
 };
 
 // Level 4: every mound flattened.
@@ -165,6 +167,21 @@ struct StonesInTheSkip : BotWatch {
   }
 };
 
+// Level 17: the pizzas ordered, the walker seated before the car reached the bay, and the
+// car standing in the bay at the end.
+struct DeliveredByCar : BotWatch {
+  void frame(Runtime& rt) override {
+    if (rt.find("DeliveryBay/Customer")->activeSelf() && rt.find("Character")->activeSelf()) ++onFoot;
+  }
+  void won(Runtime& rt) override {
+    EXPECT_EQ(onFoot, 0);
+    EXPECT_TRUE(rt.logged("Total Number of MediuumPizza1"));
+    const vec3 at = rt.find("Sedan")->transform().position(), bay = rt.find("DeliveryBay")->transform().position();
+    EXPECT_LT(glm::length(vec2(at.x - bay.x, at.z - bay.z)), 6);
+  }
+  int onFoot = 0;
+};
+
 const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavators", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
@@ -217,6 +234,12 @@ const LevelRow kRows[] = {
      {"Dozer", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3200, 0.6 * 350, 1,
      "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<StonesInTheSkip>(); }},
+    {17, "Lunch for the crew: order pizzas\nat the counter and pay, then take\nthe pizza car to the house and\npark in the green bay.",
+     {"CounterHand", "controllers/Clock", "controllers/Cash"}, 200, 3400, 0.6 * 200, 1, "2 steps",
+     {"controllers/Controls/joystick1", "controllers/Controls/Pedals/gas", "controllers/Controls/Pedals/brake",
+      "controllers/Controls/Pedals/handbrake", "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right",
+      "HUD17/kmh", "HUD17/rpm"},
+     [] { return std::make_unique<DeliveredByCar>(); }, checklistSelect::kStartingCash},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }
@@ -243,7 +266,7 @@ class LevelPromises : public test::LevelTest, public ::testing::WithParamInterfa
   }
   void expectNothingStored() {
     EXPECT_EQ(world().settings().getInt("LevelOpen"), row().level - 1);
-    EXPECT_EQ(world().settings().getInt("myCash"), 0);
+    EXPECT_EQ(world().settings().getInt("myCash"), row().startingCash);
     EXPECT_EQ(world().settings().getInt("rewardsPaid"), 0);
   }
 };
@@ -310,16 +333,17 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
 
   SettingsStore& store = world().settings();
   EXPECT_EQ(store.getInt("LevelOpen"), row().level);
-  EXPECT_EQ(store.getInt("myCash"), row().reward) << "the first win pays the level's reward";
+  const int cash = row().startingCash + row().reward;
+  EXPECT_EQ(store.getInt("myCash"), cash) << "the first win pays the level's reward";
   EXPECT_TRUE(rt().logged("Reward " + std::to_string(row().reward) + "$ paid for level " +
-                          std::to_string(row().level) + ": cash " + std::to_string(row().reward) + "$"));
+                          std::to_string(row().level) + ": cash " + std::to_string(cash) + "$"));
 
   // Played again and won again: nothing more is paid, and "LevelOpen" stays.
   load(row().level);
   pressStart();
   GameDialogs::ofMainCamera(world()).Dia_Success();
   rt().stepFrames(2);
-  EXPECT_EQ(store.getInt("myCash"), row().reward);
+  EXPECT_EQ(store.getInt("myCash"), cash);
   EXPECT_EQ(store.getInt("LevelOpen"), row().level);
 }
 
