@@ -1,6 +1,6 @@
 // Plays the lunch delivery as a person at a desktop would: clicks two pizzas and PAY on the
 // counter, drags the walker's stick to the pizza car's door, then drives the car up the
-// road and into the green bay by the house with W, S, A and D, and holds the handbrake there.
+// road into the green bay at the house with W, S, A and D, and holds the handbrake there.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -18,8 +18,8 @@ namespace {
 struct Point {
   float x, z;
 };
-// Up the road, round to the west and into the bay by the house.
-const std::vector<Point> kToTheBay = {{8.5f, -30}, {8, 16}, {4, 27}, {-4, 32.5f}, {-13, 33}};
+// Straight up the road into the bay in front of the house.
+const std::vector<Point> kToTheBay = {{6.5f, -20}, {6.5f, 35}};
 const char* const kOrder[] = {"PizzaShop/Counter/Medium", "PizzaShop/Counter/Large", "PizzaShop/Counter/Till"};
 
 constexpr int kPressEvery = 20;           // frames between clicks on the counter
