@@ -5,6 +5,9 @@ BUILD         ?= build
 ASAN_BUILD    ?= build-asan
 RELEASE_BUILD ?= build-release
 FUZZ_BUILD    ?= build-fuzz
+WEB_BUILD     ?= build-web
+WEB_CACHE     ?= $(or $(MARLOWICK_WEB_CACHE),$(HOME)/.cache/marlowick-web)
+WEB_PORT      ?= 8701
 BUILD_TYPE    ?= Debug
 FUZZ_SECONDS  ?= 20
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +15,7 @@ CMAKE_FLAGS   ?=
 
 GAME := $(BUILD)/app/marlowick
 
-.PHONY: all deps configure build play test asan bench fuzz clean
+.PHONY: all deps configure build play test asan bench fuzz web web-deps web-serve web-test web-bench clean
 
 all: build
 
@@ -74,5 +77,33 @@ fuzz: deps
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- $$work $$seeds || exit 1; \
 	done
 
+# The game in the browser: $(WEB_BUILD)/page holds index.html, .js, .wasm and .data. SDL2, Bullet and
+# ImGui are built once from Debian's source packages into $(WEB_CACHE) (outside the clone).
+web-deps:
+	@tools/web/install-deps.sh
+	@tools/web/build-deps.sh $(WEB_CACHE)
+
+web: web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DMARLOWICK_WERROR=ON -DMARLOWICK_WEB_PREFIX=$(WEB_CACHE)/prefix $(CMAKE_FLAGS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: $(WEB_BUILD)/page (make web-serve to open it)"
+
+web-serve:
+	@[ -f $(WEB_BUILD)/page/index.html ] || { echo "no web build yet: make web"; exit 1; }
+	node web/serve.mjs $(WEB_BUILD)/page $(WEB_PORT)
+
+# In headless Chromium: the menu, the shop, level 4 won by its bot and kept over a reload, the
+# touch pads on a phone-sized page, two tabs; then the engine tests under node.
+web-test: web
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node web/test/browser_test.mjs $(WEB_BUILD)/page
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The page's figures in headless Chromium: download size, time to the first frame, level 4's fps.
+web-bench: web
+	cd web/test && npm ci --no-audit --no-fund --loglevel=error
+	node web/test/measure.mjs $(WEB_BUILD)/page
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -16,8 +17,8 @@
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_loader.h"
-#if __has_include("engine/platform/window.h")
-#include "engine/platform/window.h"
+#if __has_include("engine/platform/window_loop.h")
+#include "engine/platform/window_loop.h"
 #define MW_WINDOW_HEADER 1
 #endif
 
@@ -52,6 +53,9 @@ struct Options {
 };
 
 bool haveDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* s = std::getenv(v); s && *s) return true;
   // An explicit SDL driver (offscreen for screenshots without an X server) counts too.
@@ -166,9 +170,8 @@ int runWindow(const Options& o) {
     std::cout << "No display found: running the headless demo instead (scene " << o.scene << ").\n";
     return runHeadless(o);
   }
-  mw::RuntimeOptions r = runtimeOptions(o, false);
-  mw::Runtime rt(r);
-  if (int rc = prepare(rt, o); rc != kOk) return rc;
+  auto rt = std::make_unique<mw::Runtime>(runtimeOptions(o, false));
+  if (int rc = prepare(*rt, o); rc != kOk) return rc;
   mw::WindowOptions w;
   if (o.width > 0) {
     w.width = o.width;
@@ -183,7 +186,7 @@ int runWindow(const Options& o) {
   }
   w.reportFrameTimes = o.frameTimes;
   w.pace = !o.unpaced;
-  int rc = mw::runWindowed(rt, w);
+  int rc = mw::runWindowed(std::move(rt), w);
   return rc == 0 ? kOk : kWindowFailed;
 #else
   if (!o.screenshot.empty()) {

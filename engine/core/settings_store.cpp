@@ -370,7 +370,6 @@ SettingsStore::Stamp SettingsStore::stampNow() const {
 }
 
 namespace {
-
 // One failed read is often passing (a file another program holds, a slow disk): try again
 // before calling it unreadable.
 FileRead readSettingsFile(const fs::path& file, std::string& text, std::string& why) {
@@ -391,7 +390,14 @@ void reportRepeats(const std::string& name, const SettingsRead& read) {
   for (auto& k : read.repeatedKeys) log("Settings: " + name + " holds \"" + k + "\" more than once; the last one counts");
 }
 
+std::function<void()>& savedHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
+
+void setSettingsSavedHook(std::function<void()> hook) { savedHook() = std::move(hook); }
 
 void SettingsStore::open(const fs::path& file) {
   *this = SettingsStore();
@@ -684,6 +690,7 @@ void SettingsStore::save(bool waitForLock) {
   if (!problem_.empty()) log("Settings: saving " + file_.string() + " works again");
   problem_.clear();
   failures_ = 0;
+  if (savedHook()) savedHook()();
 }
 
 }  // namespace mw

@@ -122,6 +122,10 @@ SettingsRead readSettings(std::string_view text);
 std::string formatSettings(const SettingsValues& values);
 bool parseSettings(std::string_view text, SettingsValues& out, std::string& error);
 
+/// Called after each save that reached the settings file (the browser copies the data
+/// folder into its own storage then). One hook for the process; empty: none.
+void setSettingsSavedHook(std::function<void()> hook);
+
 /// Refused: not a regular file, or too large. Failed: the read itself failed (a permission,
 /// an I/O error), which says nothing about what the file holds.
 enum class FileRead { Ok, Absent, Refused, Failed };

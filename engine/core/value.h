@@ -15,5 +15,8 @@ std::string argString(const Arg& a);
 /// The one float-to-text form of the game (log lines, texts): the shortest text that
 /// reads back as the same float ("0.5", "1.2e-05", "3").
 std::string formatFloat(float f);
+/// The shortest text that reads back as `f`, plain or with an exponent as std::to_chars
+/// writes it; for C++ libraries whose std::to_chars has no float form.
+std::string shortestFloatText(float f);
 
 }  // namespace mw

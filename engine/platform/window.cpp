@@ -1,7 +1,7 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -19,7 +19,6 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/platform/window_ui.h"
 #include "engine/render/gl_renderer.h"
 
@@ -65,43 +64,6 @@ int mouseButton(Uint8 b) {
   }
 }
 
-// Close to the process start (static initialisation), for the time to the first frame.
-const std::chrono::steady_clock::time_point gLoaded = std::chrono::steady_clock::now();
-
-// Frame times of a windowed run without the pacing: what the machine can do.
-struct FrameReport {
-  double firstShownMs = 0;
-  static constexpr std::size_t kSettle = 30;  // the first frames load textures and warm caches
-  std::vector<float> busy, wait;
-  std::size_t seen = 0;
-  void add(float busyMs, float waitMs) {
-    if (++seen <= kSettle) return;
-    busy.push_back(busyMs);
-    wait.push_back(waitMs);
-  }
-  void log() const {
-    char line[200];
-    std::snprintf(line, sizeof line, "first frame shown %.0f ms after start", firstShownMs);
-    mw::log(line);
-    std::printf("%s\n", line);
-    if (busy.empty()) return;
-    // The median, and the slowest frame but one in twenty: how even the frame rate is.
-    auto at = [](std::vector<float> v, double share) {
-      std::sort(v.begin(), v.end());
-      return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * share))];
-    };
-    auto fps = [](float ms) { return ms > 0 ? 1000.0 / static_cast<double>(ms) : 0.0; };
-    float b = at(busy, 0.5), w = at(wait, 0.5), slow = at(busy, 0.95);
-    std::snprintf(line, sizeof line,
-                  "frames: %zu after %zu, median %.2f ms a frame (%.1f fps) of which %.2f ms GL wait; "
-                  "95th percentile %.2f ms (%.1f fps)",
-                  busy.size(), kSettle, static_cast<double>(b), fps(b), static_cast<double>(w),
-                  static_cast<double>(slow), fps(slow));
-    mw::log(line);
-    std::printf("%s\n", line);
-  }
-};
-
 }  // namespace
 
 glm::u8vec4 Pixels::at(int x, int y) const {
@@ -142,6 +104,10 @@ struct GameWindow::Impl {
 
 GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>()) {
   impl_->pace = o.pace;
+#ifdef __EMSCRIPTEN__
+  // Keys reach the game while its canvas has the focus, not while the page's buttons do.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
   if (!o.videoDriver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, o.videoDriver.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error_ = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -189,7 +155,9 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  if (std::filesystem::exists(kUiFont)) impl_->font = io.Fonts->AddFontFromFileTTF(kUiFont, 32.0f);
+  // Latin and the two stars of the level selection and the result panel.
+  static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
+  if (std::filesystem::exists(kUiFont)) impl_->font = io.Fonts->AddFontFromFileTTF(kUiFont, 32.0f, nullptr, kGlyphs);
   if (!impl_->font) impl_->font = io.Fonts->AddFontDefault();
   if (ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context) &&
       ImGui_ImplOpenGL3_Init(gles_ ? "#version 300 es" : "#version 330 core")) {
@@ -323,6 +291,11 @@ void GameWindow::pollEvents(World& world) {
         if (ev.key.repeat) break;
         if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F3) overlay_ = !overlay_;
         if (auto k = keyFor(ev.key.keysym.scancode)) {
+#ifdef __EMSCRIPTEN__
+          // Escape is a phone's back key, which leaves a level at once; a browser has no back
+          // key, and a keyboard's Escape on a touch screen must not do that.
+          if (android && *k == Key::Escape) break;
+#endif
           InputEvent e{ev.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
           e.key = *k;
           push(e);
@@ -386,6 +359,12 @@ Pixels GameWindow::readPixels() const {
 }
 
 void GameWindow::present() {
+#ifdef __EMSCRIPTEN__
+  // The browser shows the frame when the frame function returns, paced by its animation frame.
+  times_.rendererWait = 0;
+  times_.idle = 0;
+  return;
+#endif
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
   // Finished, not queued: the frame counts once the renderer has drawn it.
@@ -406,63 +385,10 @@ void GameWindow::present() {
   times_.idle = std::chrono::duration<float, std::milli>(Clock::now() - shown).count();
 }
 
-int runWindowed(Runtime& runtime, const WindowOptions& options) {
-  if (!runtime.dataDir().empty()) Log::setFile(runtime.dataDir() / "marlowick.log");
-  GameWindow window(options);
-  if (!window.ok()) {
-    log("cannot open the game window: " + window.error());
-    return 1;
-  }
-  World& world = runtime.world();
-  // The device was opened before the log file: say again what the sound is, into the file.
-  if (auto* audio = world.system<AudioSystem>()) log(audio->status());
-  window.attach(world);
-  // The renderer's GL objects go with the window; the runtime's world lives on.
-  struct Detach {
-    World& world;
-    ~Detach() { installRenderer(world).setBackend(nullptr); }
-  } detach{world};
-  const bool screenshot = !options.screenshot.empty();
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<float, std::milli>(b - a).count(); };
-  auto last = Clock::now();
-  float frameSeconds = 0;
-  FrameReport report;
-  WindowFrameTimes& times = window.frameTimes();
-  for (long long frame = 1;; ++frame) {
-    auto start = Clock::now();
-    window.pollEvents(world);
-    auto polled = Clock::now();
-    times.events = ms(start, polled);
-    // A screenshot run keeps the fixed delta time so its picture is the same every time.
-    if (!screenshot) runtime.setDt(std::clamp(frameSeconds, 0.001f, 0.1f));
-    runtime.step();
-    auto stepped = Clock::now();
-    window.drawOverlays(world, frameSeconds);
-    times.ui = ms(stepped, Clock::now());
-    if (screenshot && frame >= options.screenshotFrame) {
-      bool saved = window.readPixels().savePng(options.screenshot);
-      log(saved ? "screenshot " + options.screenshot.string() : "cannot write screenshot " + options.screenshot.string());
-      return saved ? 0 : 1;
-    }
-    window.present();
-    auto now = Clock::now();
-    if (frame == 1) report.firstShownMs = std::chrono::duration<double, std::milli>(now - gLoaded).count();
-    frameSeconds = std::chrono::duration<float>(now - last).count();
-    times.frame = ms(last, now);
-    last = now;
-    if (options.reportFrameTimes) report.add(ms(start, now) - times.idle, times.rendererWait);
-    bool done = (options.maxFrames > 0 && frame >= options.maxFrames);
-    if (Input* in = world.system<Input>()) {
-      if (in->quitRequested()) done = true;
-      if (in->cursorVisible() != (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE))
-        SDL_ShowCursor(in->cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-    }
-    if (done) {
-      if (options.reportFrameTimes) report.log();
-      return 0;
-    }
-  }
+void GameWindow::followCursor(World& world) {
+  Input* in = world.system<Input>();
+  if (in && in->cursorVisible() != (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE))
+    SDL_ShowCursor(in->cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace mw

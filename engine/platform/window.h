@@ -11,7 +11,6 @@
 
 namespace mw {
 
-class Runtime;
 class GlRenderer;
 
 /// The window's own parts of a frame, beside the world's stages; with them they add up to
@@ -74,6 +73,8 @@ class GameWindow {
   void drawOverlays(World& world, float frameSeconds);
   /// Shows the frame (and paces it to 60 fps when asked).
   void present();
+  /// Shows or hides the mouse pointer as the game asks.
+  void followCursor(World& world);
   Pixels readPixels() const;
   int drawableWidth() const;
   int drawableHeight() const;
@@ -92,8 +93,5 @@ class GameWindow {
   GlRenderer* renderer_ = nullptr;
   WindowFrameTimes times_;
 };
-
-/// Runs the game in a window until it quits (or the screenshot frame); returns the exit code.
-int runWindowed(Runtime& runtime, const WindowOptions& options);
 
 }  // namespace mw

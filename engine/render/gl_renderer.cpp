@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_truetype.h>
 

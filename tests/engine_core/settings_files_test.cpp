@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "tests/support/file_text.h"
+#include "tests/support/native_only.h"
 
 namespace mw {
 namespace {
@@ -84,6 +85,7 @@ class SettingsFiles : public SettingsFolder, public ::testing::WithParamInterfac
 TEST_P(SettingsFiles, KeepEveryKeyTheyCanGive) {
   const FileCase& c = GetParam();
   c.make(file);
+  if (IsSkipped()) return;
   if (c.backup) spit(bak, c.backup);
   SettingsStore s;
   s.open(file);
@@ -133,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& f) { text(f, "{\"LevelOpen\": 4, \"x\": " + std::string(200000, '[')); }, nullptr,
                  {{"LevelOpen", 4}}, true, "nested deeper than"},
         FileCase{"a_fifo_is_never_waited_on",
-                 [](auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, R"({"LevelOpen": 6})", {{"LevelOpen", 6}},
+                 [](auto& f) {
+                   MW_NATIVE_ONLY("FIFOs");
+                   ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+                 }, R"({"LevelOpen": 6})", {{"LevelOpen", 6}},
                  false, "is a FIFO, not a regular file"},
         FileCase{"a_link_to_an_endless_device_is_not_read",
                  [](auto& f) { fs::create_symlink("/dev/zero", f); }, nullptr, {}, false,
@@ -218,6 +223,7 @@ TEST_F(SettingsFolder, ACutFileKeepsEveryEntryWhoseValueAndCommaAreInIt) {
 // ---------------------------------------------------------------- a file that cannot be read
 
 TEST_F(SettingsFolder, AFileThatCannotBeReadIsLeftInPlaceAndNothingIsSavedOverItUntilItReads) {
+  MW_NATIVE_ONLY("file owners and child processes");
   spit(file, R"({"LevelOpen": 6, "myCash": 1600})");
   spit(bak, R"({"LevelOpen": 4})");
   const passwd* nobody = ::getpwnam("nobody");
@@ -305,6 +311,7 @@ TEST_F(SettingsFolder, AnUnchangedValueIsNotWrittenBackOverANewerOne) {
 }
 
 TEST_F(SettingsFolder, TheLastSaveOfARunWaitsOutAnotherCopysSave) {
+  MW_NATIVE_ONLY("file locks");
   SettingsStore s;
   s.open(file);
   s.setInt("LevelOpen", 4);
@@ -400,6 +407,7 @@ TEST_F(SettingsFolder, ABackupThatCannotBeMadeLeavesTheOldOneWhole) {
 }
 
 TEST_F(SettingsFolder, TheLogFileIsOpenedOnlyWhenRegular) {
+  MW_NATIVE_ONLY("FIFOs");
   fs::path log = dir / "marlowick.log";
   ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
   Log::setFile(log);  // would block here on a FIFO
