@@ -112,6 +112,25 @@ struct CrewThenTruck : BotWatch {
   int outOfOrder = 0;
 };
 
+// Level 14: the two cars are loaded one after the other, the carrier leaves only with both,
+// and it stands stopped in the bay by the house at the end; no one went into the river.
+struct CarsThenCarrier : BotWatch {
+  void frame(Runtime& rt) override {
+    const bool first = !rt.find("Yard/carDes1/des1Cube")->activeInHierarchy() && !rt.find("Car1")->activeSelf();
+    if (rt.find("Car2")->activeSelf() && !first) ++outOfOrder;
+    if (rt.find("finalTruck")->activeSelf() && (rt.find("Car2")->activeSelf() || !first)) ++outOfOrder;
+  }
+  void won(Runtime& rt) override {
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_FALSE(rt.find("Main Camera/Dialogs/Failed")->activeSelf()) << "kept out of the river";
+    GameObject* truck = rt.find("finalTruck");
+    EXPECT_TRUE(truck->getComponent<Rigidbody>()->isKinematic()) << "stopped in the bay";
+    const vec3 at = truck->transform().position(), bay = rt.find("truckDes/TruckBay")->transform().position();
+    EXPECT_LT(glm::length(vec2(at.x - bay.x, at.z - bay.z)), 6);
+  }
+  int outOfOrder = 0;
+};
+
 // Level 8: the craft machine has built the walls and then the roof of the ground floor.
 struct WallsAndRoof : BotWatch {
   void won(Runtime& rt) override {
@@ -242,6 +261,12 @@ const LevelRow kRows[] = {
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
      "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},
+    {14, "Drive two cars up the ramp onto\nthe car carrier, then drive the\ncarrier over the bridge to the\nbay by the house.",
+     {"Car1", "controllers/Controls/Pedals", "HUD14/rpm", "controllers/Clock", "controllers/Cash"}, 350, 3100, 0.6 * 350, 1,
+     "3 steps",
+     {"controllers/Controls/Pedals/gas", "controllers/Controls/Pedals/brake", "controllers/Controls/Pedals/handbrake",
+      "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right", "HUD14/rpm", "HUD14/truckLife"},
+     [] { return std::make_unique<CarsThenCarrier>(); }},
     {15, "Clear the yard: push all ten\norange stones into the green skip\nwith the dozer's blade.",
      {"Dozer", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3200, 0.6 * 350, 1,
      "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
