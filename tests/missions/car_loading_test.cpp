@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <string>
 #include <vector>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/fx/particle_system.h"
@@ -39,12 +38,11 @@ std::string bayScene() {
     const std::string m = "pCube" + std::to_string(n);
     const bool late = n >= 4;
     std::string lateTriggers;
-    // A vector, not a chosen initializer_list: the list's array would end with the condition.
-    const std::vector<const char*> lateNames = n == 4   ? std::vector<const char*>{"Parking4", "busParking3"}
-                                                : n == 5 ? std::vector<const char*>{"Parking5"}
-                                                : n == 6 ? std::vector<const char*>{"Parking6", "busParking4"}
-                                                         : std::vector<const char*>{};
-    for (const char* t : lateNames)
+    // A vector, not an initializer_list: the list's array would end with the condition.
+    for (const char* t : n == 4 ? std::vector<const char*>{"Parking4", "busParking3"}
+                       : n == 5 ? std::vector<const char*>{"Parking5"}
+                       : n == 6 ? std::vector<const char*>{"Parking6", "busParking4"}
+                                : std::vector<const char*>{})
       lateTriggers += std::string(R"(, { "name": ")") + t + R"(", "transform": { "position": [0, -40, 0] }, "components": [ { "type": "BoxCollider", "isTrigger": true } ] })";
     cubes += std::string(n > 1 ? ", " : "") + R"({ "name": "Bay)" + std::to_string(n) + R"(", "active": )" +
              (late ? "false" : "true") + R"(, "children": [ { "name": ")" + m +
