@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bots/BotBase.h"
@@ -19,6 +20,8 @@
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
+#include <glm/gtx/string_cast.hpp>
+
 #include "levelflow/GameDialogs.h"
 #include "levelflow/GuideArrow.h"
 #include "levelflow/LevelWin.h"
@@ -484,6 +487,51 @@ TEST_P(LevelPromises, TheHintLineAndTheCountShowAndCoverNothing) {
     const vec4 help = *test::hudRect(world(), *rt().find("Main Camera/Dialogs/Info"));
     for (const char* path : helpKeepsClear)
       EXPECT_FALSE(test::overlap(help, *test::hudRect(world(), *rt().find(path)))) << at << "the help over " << path;
+  }
+}
+
+// Pieces that are never on screen together: the walker's joystick, then the car's pedals; the
+// tile choice, then the button that applies the tiles.
+bool takeTurns(int level, std::string_view a, std::string_view b) {
+  struct Turns {
+    int level;
+    std::string_view first, then;
+  };
+  static constexpr Turns kTurns[] = {{11, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
+                                     {17, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
+                                     {16, "Choice/", "Apply/"}};
+  for (const Turns& t : kTurns)
+    if (t.level == level && ((a.starts_with(t.first) && b.starts_with(t.then)) || (b.starts_with(t.first) && a.starts_with(t.then))))
+      return true;
+  return false;
+}
+
+// At every screen size no piece of the HUD lies over another: the card, the top buttons and
+// the level's own pads and buttons each stay where a finger or a glance finds them whole.
+TEST_P(LevelPromises, NoPieceOfTheHudCoversAnother) {
+  pressStart();
+  std::vector<const char*> pieces = {"controllers/HudCard", "controllers/pause", "controllers/settings",
+                                     "Main Camera/HUD/Info"};
+  pieces.insert(pieces.end(), row().buttons.begin(), row().buttons.end());
+  for (const char* path : pieces)
+    for (GameObject* o = rt().find(path); o; o = o->parent()) o->setActive(true);
+  for (glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
+    world().setScreenSize(size.x, size.y);
+    const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y) + ": ";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::optional<vec4> a = test::hudRect(world(), *rt().find(pieces[i]));
+      ASSERT_TRUE(a) << at << pieces[i];
+      EXPECT_GE(a->x, 0) << at << pieces[i] << " leaves the screen";
+      EXPECT_GE(a->y, 0) << at << pieces[i] << " leaves the screen";
+      EXPECT_LE(a->x + a->z, size.x) << at << pieces[i] << " leaves the screen";
+      EXPECT_LE(a->y + a->w, size.y) << at << pieces[i] << " leaves the screen";
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        if (takeTurns(row().level, pieces[i], pieces[j])) continue;
+        const vec4 b = *test::hudRect(world(), *rt().find(pieces[j]));
+        EXPECT_FALSE(test::overlap(*a, b)) << at << pieces[i] << " " << glm::to_string(*a) << " and " << pieces[j]
+                                           << " " << glm::to_string(b);
+      }
+    }
   }
 }
 
