@@ -24,12 +24,13 @@ struct Point {
 const std::vector<Point> kToTheCar = {{-18.5f, -40}, {-13.5f, -40}};
 // Around the car's nose, to the foot of the truck's ramp, then up it to the cab.
 const std::vector<Point> kToTheTruck = {{-14.6f, -36.5f}, {0.3f, -33.2f}, {6.5f, -33.2f}};
-// Up the road, round to the west and into the bay by the house.
-const std::vector<Point> kToTheBay = {{8, -20}, {8, 16}, {4, 27}, {-4, 32.5f}, {-13, 33}};
+// Up the road to the bay at its end, by the house.
+const std::vector<Point> kToTheBay = {{8, -20}, {8, 37}};
 
 constexpr float kReached = 0.7f;         // metres from a walking waypoint
 constexpr float kDriveReached = 6;       // metres from a driving waypoint
 constexpr float kCruise = 32, kSlow = 16; // km/h
+constexpr float kSlowFor = 18;           // metres before the bay
 constexpr float kWheelbase = 4.3f;
 constexpr int kStuckFrames = 120, kBackUpFrames = 90;
 constexpr const char* kPedals = "controllers/Controls/Pedals/";
@@ -113,8 +114,8 @@ class Level11Bot : public BotBase {
       const float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
       steer = std::clamp(std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg / 20, -1.0f, 1.0f);  // pure pursuit
       if (l.z < 0) steer = l.x >= 0 ? 1.0f : -1.0f;
-      const bool lastLeg = leg_ + 1 == kToTheBay.size();
-      const float wanted = lastLeg || std::abs(steer) > 0.5f ? kSlow : kCruise;
+      const bool nearTheBay = distance(at, kToTheBay.back()) < kSlowFor;
+      const float wanted = nearTheBay || std::abs(steer) > 0.5f ? kSlow : kCruise;
       gas = kmh < wanted;
       brake = kmh > wanted + 8;
     }

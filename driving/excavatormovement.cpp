@@ -1,5 +1,7 @@
 #include "driving/excavatormovement.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "driving/VehicleController.h"
@@ -74,6 +76,7 @@ void excavatormovement::update() {
     swingBack();
   }
   takeJoystickPress();
+  tellLoading();
 }
 
 // The swing is counted in frames: it speeds up each frame until it turns back.
@@ -120,7 +123,8 @@ void excavatormovement::takeJoystickPress() {
   auto& clip = gameObject().require<Animation>();
   clip.play(kLoadClip);
   ++Counter;
-  tellLoading(true);
+  loadingEnds_ = gameTime().time + clip.clipLength(kLoadClip);
+  tellLoading();
   startRoutine("SwitchVehicle", Arg(clip.clipLength(kLoadClip)));
 }
 
@@ -129,7 +133,8 @@ void excavatormovement::takeJoystickPress() {
 Routine excavatormovement::SwitchVehicle(float t) {
   co_await wait(t);
   isJoyStickPressed = false;
-  tellLoading(false);
+  loadingEnds_ = -1;
+  tellLoading();
   joystick.require<SpriteRenderer>().sprite = joyForward;
   if (howManyTimesPick == Counter) {
     dumperArrow->setActive(true);
@@ -143,7 +148,13 @@ Routine excavatormovement::SwitchVehicle(float t) {
   }
 }
 
-// The step-hint line says what the excavator is doing while the player waits for it.
-void excavatormovement::tellLoading(bool on) { StepHint::say(*this, on ? loadingHint : std::string()); }
+// The step-hint line says what the excavator is doing while the player waits for it, and
+// for how long: without the count a player took the wait for a stuck level.
+void excavatormovement::tellLoading() {
+  const int seconds = loadingEnds_ < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(loadingEnds_ - gameTime().time)));
+  if (seconds == secondsTold_) return;
+  secondsTold_ = seconds;
+  StepHint::say(*this, seconds < 0 ? std::string() : loadingHint + ": " + std::to_string(seconds) + " s");
+}
 
 }  // namespace mw

@@ -39,7 +39,7 @@ class excavatormovement : public Behaviour {
   Ref<GameObject> fillAgainText{"fillAgainText"};
   vec3 fillAgainTextPos{0};
   Ref<GameObject> dumperArrow{"dumperArrow"};
-  /// On the step-hint line while a press's load is dug and poured.
+  /// On the step-hint line while a press's load is dug and poured, with the seconds left.
   std::string loadingHint = "The excavator is loading the dumper";
   RaycastHit hit;
   Ray ray;
@@ -56,7 +56,11 @@ class excavatormovement : public Behaviour {
   void swing();
   void swingBack();
   void takeJoystickPress();
-  void tellLoading(bool on);
+  void tellLoading();
+
+  // Game time at which the load under way is poured; below zero while none is.
+  double loadingEnds_ = -1;
+  int secondsTold_ = -1;
 };
 
 }  // namespace mw

@@ -4,11 +4,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MenuInput.h"
+#include "levelflow/LevelWin.h"
+#include "levelflow/SettingsKeys.h"
 
 namespace mw {
 
@@ -38,6 +41,25 @@ void LevelSelection1::start() {
   // A menu left from a paused level would otherwise stay frozen.
   world().setTimeScale(1);
   if (world().platform() == kPlatformAndroid) exitDialog.createExitDialog();
+  showRecords();
+}
+
+std::string LevelSelection1::recordText(int stars, int bestSeconds) {
+  if (stars <= 0) return "";
+  return starsText(stars) + (bestSeconds > 0 ? "  " + clockText(bestSeconds) : std::string());
+}
+
+// The first entry is scene 3; a tile without a "Record" line shows none.
+void LevelSelection1::showRecords() {
+  const SettingsStore& store = world().settings();
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    GameObject* entry = levels[i].get();
+    GameObject* line = entry ? entry->findChild(kRecordChild) : nullptr;
+    Text* text = line ? line->getComponent<Text>() : nullptr;
+    if (!text) continue;
+    const int level = static_cast<int>(i) + 3;
+    text->text = recordText(store.getInt(SettingsKeys::stars(level)), store.getInt(SettingsKeys::bestTime(level)));
+  }
 }
 
 void LevelSelection1::update() {

@@ -43,11 +43,17 @@ class LevelSelection1 : public Behaviour {
   /// Bound to the back button: the vehicle shop.
   void backbuttton();
 
+  /// A tile's record line: its stars and best time ("★★☆  1:05"), or nothing before a win.
+  static std::string recordText(int stars, int bestSeconds);
+  /// The child of a tile that shows its record.
+  static constexpr const char* kRecordChild = "Record";
+
   /// The button number (as shown, 1 for the first) whose win opens button `entry` (0-based).
   static int levelToWinFor(int entry);
 
  private:
   void explainLocked(vec2 pointer);
+  void showRecords();
 };
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 #include "levelflow/GameDialogs.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -56,6 +57,7 @@ void GameDialogs::describe(ClassBuilder<GameDialogs>& c) {
       .field("btnWater", &GameDialogs::btnWater)
       .field("dailog", &GameDialogs::dailog)
       .field("tmcash", &GameDialogs::tmcash)
+      .field("earned", &GameDialogs::earned)
       .field("car", &GameDialogs::car)
       .field("joystickcontrols", &GameDialogs::joystickcontrols)
       .field("loading", &GameDialogs::loading)
@@ -125,12 +127,27 @@ void GameDialogs::Dia_Success() {
   if (failureShown_) return;
   const int level = world().scenes().activeIndex();
   SettingsStore& store = world().settings();
-  if (const int reward = recordWin(store, level); reward > 0) {
+  const TimeController* clock = gameObject().getComponent<TimeController>();
+  const int limit = clock ? clock->limitSeconds() : 0;
+  const int seconds = limit > 0 ? static_cast<int>(std::ceil(clock->secondsTaken())) : 0;
+  const WinRecord won = recordWin(store, level, seconds, limit);
+  if (won.reward > 0) {
     const int cash = store.getInt(SettingsKeys::myCash);
-    log("Reward " + std::to_string(reward) + "$ paid for level " + std::to_string(level) + ": cash " +
+    log("Reward " + std::to_string(won.reward) + "$ paid for level " + std::to_string(level) + ": cash " +
         std::to_string(cash) + "$");
     if (TextMesh* t = tmcash.get()) t->text = std::to_string(cash);
   }
+  // The first call's reward is the one this win earned; repeated calls find it paid.
+  if (Text* t = earned.get(); t && !winRecorded_) t->text = earnedText(won);
+  winRecorded_ = true;
+}
+
+std::string GameDialogs::earnedText(const WinRecord& won) {
+  std::string text;
+  if (won.seconds > 0) text = "Time " + clockText(won.seconds) + "   Best " + clockText(won.bestSeconds) + "\n";
+  text += starsText(won.stars) + "\n";
+  text += won.reward > 0 ? "+" + std::to_string(won.reward) + " $" : std::string("Reward already paid");
+  return text;
 }
 
 void GameDialogs::Dia_Failed() {

@@ -1,11 +1,16 @@
 #pragma once
 // The level's dialogs: success, failed, game over, times up and pause over a common
 // background; the in-level control panel; the dialog buttons; the interstitial.
+#include <string>
+
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/render/renderers.h"
+#include "engine/ui/ui.h"
 
 namespace mw {
+
+struct WinRecord;
 
 class GameDialogs : public Behaviour {
   MW_CLASS(GameDialogs)
@@ -42,6 +47,8 @@ class GameDialogs : public Behaviour {
   Ref<GameObject> btnWater;
   Ref<GameObject> dailog;
   Ref<TextMesh> tmcash;
+  /// The success panel's line of what the win earned: time, best time, stars, reward.
+  Ref<Text> earned;
   Ref<GameObject> btn_Paused;  // found at creation by its path
   Ref<GameObject> car;
   Ref<GameObject> joystickcontrols;
@@ -67,6 +74,10 @@ class GameDialogs : public Behaviour {
   void Btn_Next();
   void Btn_Resume();
 
+  /// What the success panel says a win earned: "Time 1:05   Best 0:58", its stars, "+500 $"
+  /// or "Reward already paid".
+  static std::string earnedText(const WinRecord& won);
+
   /// Path of the pause button, looked up at creation.
   static constexpr const char* kPauseButtonPath = "controllers/pause";
 
@@ -77,6 +88,9 @@ class GameDialogs : public Behaviour {
   bool failureShown_ = false;
   // A result dialog has been shown in this level.
   bool levelEnded_ = false;
+  // The win is recorded and the panel says what it earned: the tasks repeat their success
+  // call while the dialog is up.
+  bool winRecorded_ = false;
   // The help holds the clock (it was running when the help opened).
   bool helpHolds_ = false;
   // The panel is hidden by a dialog; which of its parts were shown before.

@@ -1,5 +1,6 @@
 #pragma once
 // What outlives a run: the settings-store keys every screen and level agrees on.
+#include <string>
 #include <string_view>
 
 namespace mw {
@@ -26,6 +27,10 @@ inline constexpr std::string_view expns = "expns";
 inline constexpr std::string_view levelbonus = "levelbonus";
 /// Bit N set: the reward of level N has been paid (each level pays once).
 inline constexpr std::string_view rewardsPaid = "rewardsPaid";
+/// Fewest whole seconds a win of level N has taken ("bestTime4"); absent: never won with a clock.
+inline std::string bestTime(int level) { return "bestTime" + std::to_string(level); }
+/// Most stars a win of level N has earned, 1 to 3 ("stars4").
+inline std::string stars(int level) { return "stars" + std::to_string(level); }
 /// 1: the game is silent (the sound switch of the pause panel, or the M key).
 inline constexpr std::string_view soundOff = "soundOff";
 }  // namespace SettingsKeys

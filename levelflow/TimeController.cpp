@@ -121,6 +121,7 @@ void TimeController::start() {
   controllsteer = false;
   sceneLimit_ = timeToCompleteLevel > 0 ? static_cast<int>(std::min(timeToCompleteLevel, 1e6f)) : 0;
   timeToCompleteLevel = static_cast<float>(timeLimit(levelNumber(), true));
+  limitSeconds_ = static_cast<int>(timeToCompleteLevel);
   isTimeOver = false;
   isGamePaused = false;
   isDroping = false;

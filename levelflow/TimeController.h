@@ -81,6 +81,11 @@ class TimeController : public Behaviour {
   Routine levelComplete();
   Routine buttons();
 
+  /// The level's limit in seconds, once the clock has started (0 before).
+  int limitSeconds() const { return limitSeconds_; }
+  /// Game seconds the level has taken so far on its clock.
+  float secondsTaken() const { return static_cast<float>(limitSeconds_) - timeToCompleteLevel; }
+
   /// What a press on the pause button does: the pause panel, the clock held, time stopped.
   void pauseLevel();
 
@@ -113,6 +118,7 @@ class TimeController : public Behaviour {
 
   bool reportedShortLimits_ = false;
   int sceneLimit_ = 0;
+  int limitSeconds_ = 0;
 };
 
 }  // namespace mw

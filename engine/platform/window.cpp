@@ -155,7 +155,9 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  if (std::filesystem::exists(kUiFont)) impl_->font = io.Fonts->AddFontFromFileTTF(kUiFont, 32.0f);
+  // Latin and the two stars of the level selection and the result panel.
+  static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
+  if (std::filesystem::exists(kUiFont)) impl_->font = io.Fonts->AddFontFromFileTTF(kUiFont, 32.0f, nullptr, kGlyphs);
   if (!impl_->font) impl_->font = io.Fonts->AddFontDefault();
   if (ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context) &&
       ImGui_ImplOpenGL3_Init(gles_ ? "#version 300 es" : "#version 330 core")) {

@@ -1,10 +1,13 @@
 #include "tasks/earthworks/fillSand.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "levelflow/StepHint.h"
 
 namespace mw {
 
@@ -21,6 +24,8 @@ void fillSand::describe(ClassBuilder<fillSand>& c) {
       .field("stoneParticle", &fillSand::stoneParticle)
       .field("sandDes", &fillSand::sandDes)
       .field("angle", &fillSand::angle)
+      .field("inHeapHint", &fillSand::inHeapHint)
+      .field("fullHint", &fillSand::fullHint)
       .classState(&fillSand::isfilled, false);
 }
 
@@ -70,13 +75,23 @@ void fillSand::update() {
     log(" Hurra! Sand is filled......");
     stone->transform().setLocalScale(vec3(8));
     isfilled = true;
+    full_ = true;
   }
   if (canDrop && tippedDown(angle) && isfilled) {
     canDrop = false;
     log(" Hurra! Sand has droped......");
     stone->transform().setLocalScale(vec3(0));
     stoneParticle->setActive(true);
+    full_ = false;
   }
+  tellStep();
+}
+
+void fillSand::tellStep() {
+  std::string now = full_ ? fullHint : canFill ? inHeapHint : std::string();
+  if (now == told_) return;
+  told_ = now;
+  StepHint::say(*this, std::move(now));
 }
 
 }  // namespace mw

@@ -1,5 +1,7 @@
 #pragma once
 // The bucket: curled up inside a heap it takes a load, tipped down after leaving it pours.
+#include <string>
+
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 
@@ -19,6 +21,10 @@ class fillSand : public Behaviour {
   Ref<GameObject> stoneParticle{"stoneParticle"};
   Ref<GameObject> sandDes{"sandDes"};
   float angle = 0;
+  /// On the step-hint line while the bucket is in a heap and empty, and while it is full:
+  /// from behind the loader a player cannot see into the bucket.
+  std::string inHeapHint;
+  std::string fullHint;
 
   /// On the X component of the bucket's local rotation: about -20.7 degrees about X alone.
   static constexpr double kTilt = -0.18;
@@ -33,6 +39,10 @@ class fillSand : public Behaviour {
 
  private:
   void chooseLoad(std::size_t child);
+  void tellStep();
+
+  bool full_ = false;
+  std::string told_;
 };
 
 }  // namespace mw

@@ -2,6 +2,7 @@
 
 #include "engine/core/settings_store.h"
 #include "engine/render/renderers.h"
+#include "engine/ui/ui.h"
 #include "fixture.h"
 #include "recording_bridge.h"
 #include "frontend/LevelSelection.h"
@@ -51,6 +52,7 @@ struct UiSelection {
       button->argument = i + 3;
       GameObject* lock = f.world.createObject("Lock", b);
       lock->addComponent<RectTransform>()->rect = {10.0f + 52 * i, 100, 48, 48};
+      f.world.createObject(LevelSelection1::kRecordChild, b)->addComponent<Text>();
       screen->levels.push_back(b);
       buttons.push_back(b);
     }
@@ -118,6 +120,26 @@ TEST(LevelSelection1, OpensAsManyButtonsAsStoredAndNormalises) {
     EXPECT_TRUE(Log::contains(std::to_string(c.stored)));
     EXPECT_TRUE(Log::contains("levelOPn..... = " + std::to_string(c.storedAfter)));
   }
+}
+
+// Each tile shows the stars and the best time its level has earned; a level never won shows
+// nothing, and a win stored without a time shows its stars alone.
+TEST(LevelSelection1, TilesShowTheirStarsAndBestTimes) {
+  FrontendWorld f(kPlatformDesktop, 2);
+  SettingsStore& store = f.world.settings();
+  store.setInt("LevelOpen", 6);
+  store.setInt("stars3", 3);
+  store.setInt("bestTime3", 65);
+  store.setInt("stars4", 1);
+  store.setInt("stars5", 2);
+  store.setInt("bestTime5", 130);
+  UiSelection s(f);
+  f.step();
+  auto record = [&](int level) { return s.buttons[level - 3]->findChild("Record")->getComponent<Text>()->text; };
+  EXPECT_EQ(record(3), "\u2605\u2605\u2605  1:05");
+  EXPECT_EQ(record(4), "\u2605\u2606\u2606");
+  EXPECT_EQ(record(5), "\u2605\u2605\u2606  2:10");
+  EXPECT_EQ(record(6), "");
 }
 
 TEST(LevelSelection1, OpenButtonStartsItsLevelThroughTheLoader) {

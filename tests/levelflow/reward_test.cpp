@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/game_classes.h"
 #include "engine/core/settings_store.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
 
@@ -17,7 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int winLevel4(const fs::path& dataDir) {
+struct Won {
+  int cash;
+  std::string earned;  // what the success panel says
+};
+
+Won winLevel4(const fs::path& dataDir) {
   registerGameClasses();
   resetLevelState();
   RuntimeOptions o;
@@ -27,14 +34,18 @@ int winLevel4(const fs::path& dataDir) {
   rt.step();
   GameDialogs::ofMainCamera(rt.world()).Dia_Success();
   rt.stepFrames(2);  // the store writes at the end of the frame
-  return rt.world().settings().getInt("myCash");
+  return {rt.world().settings().getInt("myCash"), rt.find("Main Camera/Dialogs/Success/Earned")->getComponent<Text>()->text};
 }
 
 TEST(Reward, PaidOnceAndKeptAcrossARestartOfTheGame) {
   fs::path dir = fs::temp_directory_path() / ("marlowick_reward_" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  EXPECT_EQ(winLevel4(dir), 500);
-  EXPECT_EQ(winLevel4(dir), 500) << "the second win, in a new run, pays nothing";
+  const Won first = winLevel4(dir);
+  EXPECT_EQ(first.cash, 500);
+  EXPECT_TRUE(first.earned.ends_with("+500 $")) << first.earned;
+  const Won again = winLevel4(dir);
+  EXPECT_EQ(again.cash, 500) << "the second win, in a new run, pays nothing";
+  EXPECT_TRUE(again.earned.ends_with("Reward already paid")) << again.earned;
   fs::remove_all(dir);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/LevelState.h"
+#include "levelflow/LevelWin.h"
 #include "levelflow/classes.h"
 #include "tests/support/scenes_at.h"
 
@@ -103,6 +104,30 @@ void bothWinInTheSameFrame(Copy& a, Copy& b) {
   b.win();
   a.frame();
   b.frame();
+}
+
+// Both copies win level 4, one faster; the slower one records its win on what it read before
+// the faster one saved. Whichever saves first, the best time and the most stars are kept.
+TEST(TwoCopiesOfOneLevel, KeepTheBestTimeAndTheMostStars) {
+  registerLevelflowClasses();
+  const fs::path data = fs::temp_directory_path() / ("marlowick-two-copies-records-data-" + std::to_string(::getpid()));
+  const fs::path scenes = test::scenesAt("two-copies-records", {{4, kLevel}, {5, kLevel}});
+  for (const bool fastSavesFirst : {true, false}) {
+    resetLevelState();
+    fs::remove_all(data);
+    Copy a(data, scenes, 4), b(data, scenes, 4);
+    const int first = fastSavesFirst ? 100 : 300, second = fastSavesFirst ? 300 : 100;
+    recordWin(a.store(), 4, first, 350);
+    a.frame();
+    recordWin(b.store(), 4, second, 350);  // on what b read before a's save
+    b.frame();
+    SettingsStore disk;
+    disk.open(data / "settings.json");
+    EXPECT_EQ(disk.getInt("bestTime4"), 100) << "fast first: " << fastSavesFirst;
+    EXPECT_EQ(disk.getInt("stars4"), 3) << "fast first: " << fastSavesFirst;
+    EXPECT_EQ(disk.getInt("myCash"), 500);
+  }
+  fs::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 // A later level adds its row; what only one level does stays in that level's own test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/GuideArrow.h"
+#include "levelflow/LevelWin.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothConcrete.h"
@@ -49,7 +51,12 @@ struct LevelRow {
   /// The level's own buttons and pads, which the hint line keeps clear of (with the HUD's).
   std::vector<const char*> buttons;
   std::function<std::unique_ptr<BotWatch>()> watch = [] { return std::make_unique<BotWatch>(); };
+  /// What the hint line says while the bot plays, in this order (the start of each line):
+  /// every step told on screen, so nobody needs the help to win.
+  std::vector<const char*> stepsTold = {};
 };
+
+std::unique_ptr<BotWatch> noWatch() { return std::make_unique<BotWatch>(); }
 
 // Level 4: every mound flattened.
 struct MoundsGone : BotWatch {
@@ -100,6 +107,25 @@ struct CrewThenTruck : BotWatch {
     GameObject* truck = rt.find("LoadedTruck");
     EXPECT_TRUE(truck->getComponent<Rigidbody>()->isKinematic()) << "stopped in the bay";
     const vec3 at = truck->transform().position(), bay = rt.find("TruckBay")->transform().position();
+    EXPECT_LT(glm::length(vec2(at.x - bay.x, at.z - bay.z)), 6);
+  }
+  int outOfOrder = 0;
+};
+
+// Level 14: the two cars are loaded one after the other, the carrier leaves only with both,
+// and it stands stopped in the bay by the house at the end; no one went into the river.
+struct CarsThenCarrier : BotWatch {
+  void frame(Runtime& rt) override {
+    const bool first = !rt.find("Yard/carDes1/des1Cube")->activeInHierarchy() && !rt.find("Car1")->activeSelf();
+    if (rt.find("Car2")->activeSelf() && !first) ++outOfOrder;
+    if (rt.find("finalTruck")->activeSelf() && (rt.find("Car2")->activeSelf() || !first)) ++outOfOrder;
+  }
+  void won(Runtime& rt) override {
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_FALSE(rt.find("Main Camera/Dialogs/Failed")->activeSelf()) << "kept out of the river";
+    GameObject* truck = rt.find("finalTruck");
+    EXPECT_TRUE(truck->getComponent<Rigidbody>()->isKinematic()) << "stopped in the bay";
+    const vec3 at = truck->transform().position(), bay = rt.find("truckDes/TruckBay")->transform().position();
     EXPECT_LT(glm::length(vec2(at.x - bay.x, at.z - bay.z)), 6);
   }
   int outOfOrder = 0;
@@ -183,26 +209,34 @@ const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavator", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
      {"ExcavatorHUD/Joystick", "HandOver/DumperButton", "HandOver/Pads/Gas", "HandOver/Pads/Brake",
-      "HandOver/Pads/Gear", "HandOver/Pads/CabView", "controllers/Views/btnLeft"}},
+      "HandOver/Pads/Gear", "HandOver/Pads/CabView", "controllers/Views/btnLeft"},
+     noWatch,
+     {"Press DIG", "The excavator is loading the dumper: 13 s", "The excavator is loading the dumper: 1 s",
+      "Drive to the green flag", "Unloading"}},
     {4, "Drive the roller and smooth the \nmud on the construction surface.",
      {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 500, 250, 1,
      "28 mounds", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
-     [] { return std::make_unique<MoundsGone>(); }},
+     [] { return std::make_unique<MoundsGone>(); },
+     {"Drive over the mounds"}},
     {5, "Water the mud using another \nconstruction vehicle.",
      {"Tanker", "Pads", "controllers/Water", "controllers/Views/btnLeft", "controllers/Clock"}, 350, 800, 210, 1,
      "50 patches",
      {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "controllers/Water/btnOn"},
-     [] { return std::make_unique<PatchesWet>(); }},
+     [] { return std::make_unique<PatchesWet>(); },
+     {"Press WATER ON", "The water is on"}},
     {6, "Spread a layer of concrete on \nthe mud for a strong base.",
      {"Loader", "Pads", "BucketButtons", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 1200, 180, 1,
      "2 loads",
      {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "BucketButtons/curl",
       "BucketButtons/tip"},
-     [] { return std::make_unique<GuideAndSlab>(); }},
+     [] { return std::make_unique<GuideAndSlab>(); },
+     {"Drive the bucket into", "Bucket full", "Drive the bucket into", "Bucket full"}},
     {7, "Pick up pillars using the crane \nand set them for building \nground floor.",
      {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50, "1 pillar",
      {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
-      "CraneUI/Arm"}},
+      "CraneUI/Arm"},
+     noWatch,
+     {"Drive to the yellow mark", "Drag ARM out", "Pillar hooked"}},
     {8, "Carry the two slab bundles with\nthe lifter into the craft machine:\nit builds the walls and the roof.",
      {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 1800, 0.6 * 350, 1,
      "2 bundles", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
@@ -227,6 +261,12 @@ const LevelRow kRows[] = {
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
      "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},
+    {14, "Drive two cars up the ramp onto\nthe car carrier, then drive the\ncarrier over the bridge to the\nbay by the house.",
+     {"Car1", "controllers/Controls/Pedals", "HUD14/rpm", "controllers/Clock", "controllers/Cash"}, 350, 3100, 0.6 * 350, 1,
+     "3 steps",
+     {"controllers/Controls/Pedals/gas", "controllers/Controls/Pedals/brake", "controllers/Controls/Pedals/handbrake",
+      "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right", "HUD14/rpm", "HUD14/truckLife"},
+     [] { return std::make_unique<CarsThenCarrier>(); }},
     {15, "Clear the yard: push all ten\norange stones into the green skip\nwith the dozer's blade.",
      {"Dozer", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3200, 0.6 * 350, 1,
      "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
@@ -255,6 +295,7 @@ class LevelPromises : public test::LevelTest, public ::testing::WithParamInterfa
     rt().stepFrames(10);
   }
   TimeController& clock() { return *rt().find("Main Camera")->getComponent<TimeController>(); }
+  const std::string& earned() { return rt().find("Main Camera/Dialogs/Success/Earned")->getComponent<Text>()->text; }
   const std::string& cardCount() { return rt().find("controllers/Count")->getComponent<TextMesh>()->text; }
   /// "0 / 28 mounds" (none done) or "28 / 28 mounds" (all done) for the row's "28 mounds".
   static std::string countOf(const std::string& all, bool done) {
@@ -316,21 +357,37 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   rt().setBot(std::move(bot));
   std::unique_ptr<BotWatch> watch = row().watch();
   const int limitFrames = static_cast<int>(row().limit * 60);
+  const StepHint& hint = *rt().find(StepHint::kPath)->getComponent<StepHint>();
+  std::vector<std::string> told;
   for (int frame = 0; frame < limitFrames && !player->finished(); ++frame) {
     rt().step();
     watch->frame(rt());
+    if (hint.showing() && (told.empty() || told.back() != hint.text())) told.push_back(hint.text());
   }
   ASSERT_TRUE(player->finished()) << "progress " << TimeController::Percentage;
   EXPECT_GE(TimeController::Percentage, 100);
   EXPECT_LT(player->secondsToWin(), row().botWinsIn) << "a person needs well under the limit";
   watch->won(rt());
   EXPECT_EQ(cardCount(), countOf(row().count, true));
+  auto next = told.begin();
+  for (const std::string step : row().stepsTold) {
+    next = std::find_if(next, told.end(), [&](const std::string& t) { return t.starts_with(step); });
+    EXPECT_NE(next, told.end()) << "the hint line never said \"" << step << "...\" in its place";
+    if (next == told.end()) break;
+    ++next;
+  }
   std::cout << "level " << row().level << " won by its bot in " << player->secondsToWin() << " s of game time ("
             << player->framesToWin() << " frames)\n";
 
   SettingsStore& store = world().settings();
   EXPECT_EQ(store.getInt("LevelOpen"), row().level);
   EXPECT_EQ(store.getInt("myCash"), row().reward) << "the first win pays the level's reward";
+  const int seconds = store.getInt("bestTime" + std::to_string(row().level));
+  EXPECT_NEAR(seconds, player->secondsToWin(), 1.5) << "the bot's time is the best time";
+  EXPECT_GE(store.getInt("stars" + std::to_string(row().level)), 2) << "a win under 60 % of the limit";
+  EXPECT_EQ(earned(), "Time " + clockText(seconds) + "   Best " + clockText(seconds) + "\n" +
+                          starsText(starsFor(seconds, static_cast<int>(row().limit))) + "\n+" +
+                          std::to_string(row().reward) + " $");
   EXPECT_TRUE(rt().logged("Reward " + std::to_string(row().reward) + "$ paid for level " +
                           std::to_string(row().level) + ": cash " + std::to_string(row().reward) + "$"));
 
@@ -341,6 +398,7 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   rt().stepFrames(2);
   EXPECT_EQ(store.getInt("myCash"), row().reward);
   EXPECT_EQ(store.getInt("LevelOpen"), row().level);
+  EXPECT_TRUE(earned().ends_with("\nReward already paid")) << earned();
 }
 
 // After START the hint line says what to do and the card counts from none; at every screen

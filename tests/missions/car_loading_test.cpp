@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <vector>
 #include <string>
 
 #include "engine/core/log.h"
@@ -38,10 +38,11 @@ std::string bayScene() {
     const std::string m = "pCube" + std::to_string(n);
     const bool late = n >= 4;
     std::string lateTriggers;
-    for (const char* t : n == 4 ? std::initializer_list<const char*>{"Parking4", "busParking3"}
-                       : n == 5 ? std::initializer_list<const char*>{"Parking5"}
-                       : n == 6 ? std::initializer_list<const char*>{"Parking6", "busParking4"}
-                                : std::initializer_list<const char*>{})
+    // A vector, not an initializer_list: the list's array would end with the condition.
+    for (const char* t : n == 4 ? std::vector<const char*>{"Parking4", "busParking3"}
+                       : n == 5 ? std::vector<const char*>{"Parking5"}
+                       : n == 6 ? std::vector<const char*>{"Parking6", "busParking4"}
+                                : std::vector<const char*>{})
       lateTriggers += std::string(R"(, { "name": ")") + t + R"(", "transform": { "position": [0, -40, 0] }, "components": [ { "type": "BoxCollider", "isTrigger": true } ] })";
     cubes += std::string(n > 1 ? ", " : "") + R"({ "name": "Bay)" + std::to_string(n) + R"(", "active": )" +
              (late ? "false" : "true") + R"(, "children": [ { "name": ")" + m +
