@@ -498,6 +498,7 @@ bool takeTurns(int level, std::string_view a, std::string_view b) {
     std::string_view first, then;
   };
   static constexpr Turns kTurns[] = {{11, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
+                                     {13, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
                                      {17, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
                                      {16, "Choice/", "Apply/"}};
   for (const Turns& t : kTurns)
