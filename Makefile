@@ -4,6 +4,7 @@
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
 RELEASE_BUILD ?= build-release
+PLAY_BUILD    ?= build-play
 FUZZ_BUILD    ?= build-fuzz
 WEB_BUILD     ?= build-web
 WEB_CACHE     ?= $(or $(MARLOWICK_WEB_CACHE),$(HOME)/.cache/marlowick-web)
@@ -14,6 +15,7 @@ JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS   ?=
 
 GAME := $(BUILD)/app/marlowick
+PLAY_GAME := $(PLAY_BUILD)/app/marlowick
 
 .PHONY: all deps configure build play test asan bench fuzz web web-deps web-serve web-test web-bench clean
 
@@ -28,14 +30,17 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# With a display: the game window. Without one: the headless demo, a bot playing a level.
-play: build
-	@if [ ! -x $(GAME) ]; then echo "marlowick is not built yet"; exit 1; fi
+# With a display: the game window. Without one: the headless demo, a bot playing a level,
+# ending with one line of how it went (the engine log goes to the log file). An optimised
+# build in a folder of its own, so playing never waits on the test build or slows with it.
+play: deps
+	cmake -S . -B $(PLAY_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(PLAY_BUILD) -j $(JOBS) --target marlowick
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
-	  echo "No display found: running the headless demo (a bot plays level 4; the engine log follows)."; \
-	  $(GAME) --headless --scene 4 --bot; \
+	  echo "No display found: running the headless demo (a bot plays level 4)."; \
+	  $(PLAY_GAME) --headless --scene 4 --bot --summary; \
 	else \
-	  $(GAME); \
+	  $(PLAY_GAME); \
 	fi
 
 test: build
@@ -106,4 +111,4 @@ web-bench: web
 	node web/test/measure.mjs $(WEB_BUILD)/page
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PLAY_BUILD) $(WEB_BUILD)

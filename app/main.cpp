@@ -1,5 +1,6 @@
 // marlowick: the game window, the headless runner, the bots and the scene checker.
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,11 +41,13 @@ struct Options {
   bool fullscreen = false;
   bool frameTimes = false;
   bool unpaced = false;
+  bool summary = false;
   std::string scene = "0";
   int frames = -1;
   float dt = 1.0f / 60.0f;
   std::string platform = "desktop";
   std::string input;
+  std::string record;
   std::string dataDir;
   std::string scenesDir;
   std::string screenshot;
@@ -70,7 +73,7 @@ mw::RuntimeOptions runtimeOptions(const Options& o, bool headless) {
   r.platform = mw::platformFromName(o.platform);
   r.dt = o.dt;
   r.silentAudio = headless;
-  r.logToStdout = headless;
+  r.logToStdout = headless && !o.summary;
   return r;
 }
 
@@ -80,6 +83,13 @@ int prepare(mw::Runtime& rt, const Options& o) {
   if (!o.input.empty()) {
     std::string err;
     if (!rt.loadInputFile(o.input, err)) {
+      std::cerr << "marlowick: " << err << "\n";
+      return kUsage;
+    }
+  }
+  if (!o.record.empty()) {
+    std::string err;
+    if (!rt.recordInputTo(o.record, err)) {
       std::cerr << "marlowick: " << err << "\n";
       return kUsage;
     }
@@ -112,8 +122,22 @@ int prepare(mw::Runtime& rt, const Options& o) {
   return kOk;
 }
 
+// The end of a headless run in one line, for a player watching the demo rather than the log.
+void printSummary(mw::Runtime& rt, bool botDone, std::chrono::steady_clock::duration wall) {
+  const auto& t = rt.world().time();
+  const auto& scenes = rt.world().scenes();
+  const std::string level = scenes.activeIndex() >= 0 ? scenes.activeName() : "no scene";
+  const char* result = !rt.bot() ? "ran" : botDone ? "won by the bot" : "not won";
+  char line[256];
+  std::snprintf(line, sizeof line, "%s: %s; %.1f s of game time, %lld frames, %.1f s of wall time\n", level.c_str(),
+                result, t.time, t.frameCount, std::chrono::duration<double>(wall).count());
+  std::cout << line;
+}
+
 int runHeadless(const Options& o) {
+  const auto began = std::chrono::steady_clock::now();
   mw::Runtime rt(runtimeOptions(o, true));
+  if (o.summary && !rt.dataDir().empty()) mw::Log::setFile(rt.dataDir() / "marlowick.log");
   if (int rc = prepare(rt, o); rc != kOk) return rc;
   // A bot plays until it is done (capped well past any level's clock); otherwise 600 frames.
   constexpr int kBotFrameCap = 60000;
@@ -122,10 +146,12 @@ int runHeadless(const Options& o) {
     rt.step();
     if (rt.bot() && rt.bot()->finished()) {
       mw::log("Bot finished at frame " + std::to_string(rt.world().time().frameCount));
+      if (o.summary) printSummary(rt, true, std::chrono::steady_clock::now() - began);
       return kOk;
     }
     if (rt.world().scenes().activeIndex() < 0) break;
   }
+  if (o.summary) printSummary(rt, false, std::chrono::steady_clock::now() - began);
   if (rt.bot() && o.frames < 0) {
     std::cerr << "marlowick: the bot did not finish the level within " << frames << " frames\n";
     return kBotUnfinished;
@@ -169,6 +195,10 @@ int runWindow(const Options& o) {
     }
     std::cout << "No display found: running the headless demo instead (scene " << o.scene << ").\n";
     return runHeadless(o);
+  }
+  if (!o.record.empty()) {
+    std::cerr << "marlowick: --record writes a headless run; add --headless\n";
+    return kUsage;
   }
   auto rt = std::make_unique<mw::Runtime>(runtimeOptions(o, false));
   if (int rc = prepare(*rt, o); rc != kOk) return rc;
@@ -241,6 +271,9 @@ int main(int argc, char** argv) {
   app.add_option("--input", o.input, "Scripted input: one JSON event per line")->check(CLI::ExistingFile);
   app.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: the user's data folder)");
   app.add_option("--scenes-dir", o.scenesDir, "Folder with build_list.json, the scenes and prefabs");
+  app.add_option("--record", o.record, "Headless: write the run's input to FILE, which --input FILE plays back to the same end");
+  app.add_flag("--summary", o.summary,
+               "Headless: the engine log goes to the log file in the data folder; one line at the end says how the run went");
   app.add_flag("--bot", o.bot, "Let the scene's level bot play (watch it in the window, or --headless for its log)");
   app.add_flag("--check-scenes", o.checkScenes, "Load every scene of the build list and report each");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of frame --frames to this file, then quit");

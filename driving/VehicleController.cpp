@@ -28,6 +28,17 @@ VehicleController& VehicleController::ofMainCamera(World& world) {
 
 void VehicleController::start() {
   gameObject().require<AudioListener>().setEnabled(true);
+  showChosenExcavator();
+}
+
+// A choice the list does not hold (0 before the shop was ever used) falls back to the first entry.
+void VehicleController::showChosenExcavator() {
+  if (exc.empty()) return;
+  const int choice = world().settings().getInt(SettingsKeys::choice);
+  GameObject* chosen = choice >= 0 && static_cast<std::size_t>(choice) < exc.size() ? exc[choice].get() : nullptr;
+  if (!chosen) chosen = exc.front().get();
+  for (const Ref<GameObject>& entry : exc)
+    if (entry.get() && entry.get() != chosen) entry->setActive(false);
 }
 
 void VehicleController::ChangeCar() {

@@ -21,12 +21,16 @@ class VehicleController : public Behaviour {
   Ref<GameObject> excavator1{"excavator1"};
   Ref<GameObject> excavator2{"excavator2"};
 
+  /// Hides every excavator but the one at the stored "choice": only that one is worked.
   void start() override;
 
   /// Switches the driving controls of every excavator but the chosen one off, and the dumper's on.
   void ChangeCar();
   void ApplyBreaks(int a);
   void ActiveExc() {}
+
+ private:
+  void showChosenExcavator();
 };
 
 }  // namespace mw

@@ -3,10 +3,12 @@
 #include "engine/core/class_registry.h"
 #include "frontend/AdNetwork.h"
 #include "frontend/BgSoundScript.h"
+#include "frontend/CollisionDetection.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LevelSelection1.h"
 #include "frontend/MultiResObject.h"
 #include "frontend/Mybutton.h"
+#include "frontend/checklistSelect.h"
 #include "frontend/excavatorselectionscript.h"
 #include "frontend/mainmenu.h"
 #include "frontend/loadingbar.h"
@@ -24,6 +26,8 @@ void registerFrontendClasses() {
   r.add<excavatorselectionscript>();
   r.add<AdNetwork>();
   r.add<mainmenu>();
+  r.add<checklistSelect>();
+  r.add<CollisionDetection>();
 }
 
 }  // namespace mw

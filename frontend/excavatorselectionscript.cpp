@@ -59,7 +59,6 @@ void excavatorselectionscript::update() {
     sel = false;
   }
 
-  settings().setInt(SettingsKeys::choice, 1);
   log("update");
 
   if (exnumber == 1) {
@@ -91,8 +90,11 @@ void excavatorselectionscript::update() {
     exnumber -= 1;
   }
   if (pressed->name == "select") {
-    if (sel) scenes.loadScene(scenes.activeIndex() + 1);
-    else if (Text* n = notice.get()) n->text = "Not enough cash";
+    if (sel) {
+      // The levels put to work the excavator that was on show when it was chosen.
+      settings().setInt(SettingsKeys::choice, exnumber);
+      scenes.loadScene(scenes.activeIndex() + 1);
+    } else if (Text* n = notice.get()) n->text = "Not enough cash";
   }
   if ((pressed == left.get() || pressed == right.get()) && notice.get()) notice->text = "";
 }

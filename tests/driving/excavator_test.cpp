@@ -189,6 +189,24 @@ TEST_F(ExcavatorTest, ChangeCarLeavesTheChosenExcavatorAlone) {
   }
 }
 
+TEST_F(ExcavatorTest, OnlyTheChosenExcavatorStandsOnTheSite) {
+  struct Case {
+    int choice;
+    const char* shown;
+    const char* hidden;
+  };
+  // 0 before the shop was ever used; a choice the list does not hold falls back to the first.
+  load(loadingSite());
+  for (Case c : {Case{0, "Exc0", "Exc1"}, Case{1, "Exc1", "Exc0"}, Case{7, "Exc0", "Exc1"}, Case{-1, "Exc0", "Exc1"}}) {
+    SCOPED_TRACE(c.choice);
+    rt->world().settings().setInt("choice", c.choice);
+    ASSERT_TRUE(rt->loadScene(3)) << rt->lastError();
+    rt->step();
+    EXPECT_TRUE(rt->find(c.shown)->activeSelf());
+    EXPECT_FALSE(rt->find(c.hidden)->activeSelf());
+  }
+}
+
 TEST_F(ExcavatorTest, ControllerListensAndPassesTheBrakesOn) {
   load(loadingSite());
   EXPECT_TRUE(rt->find("Main Camera")->getComponent<AudioListener>()->enabled());

@@ -72,10 +72,25 @@ TEST(VehicleShop, SecondExcavatorLockedBelow2500) {
     f.clickOn(s.select);
     f.step();
     EXPECT_EQ(f.loads, c.locked ? std::vector<int>{} : std::vector<int>{2});
-    // Selecting neither buys nor changes the choice.
-    EXPECT_EQ(f.world.settings().getInt("choice"), 1);
+    // Selecting stores the excavator on show; nothing is bought, a locked one is not chosen.
+    EXPECT_EQ(f.world.settings().hasKey("choice"), !c.locked);
+    EXPECT_EQ(f.world.settings().getInt("choice"), c.locked ? 0 : 2);
     EXPECT_EQ(f.world.settings().getInt("myCash"), c.cash);
   }
+}
+
+TEST(VehicleShop, SelectingTheFirstExcavatorStoresOneOverAnEarlierChoice) {
+  FrontendWorld f(kPlatformDesktop, 1);
+  f.world.settings().setInt("choice", 2);
+  Shop s(f, 3000);
+  f.step();
+  f.clickOn(s.shop->left.get());
+  f.step(30);
+  EXPECT_EQ(f.world.settings().getInt("choice"), 2) << "looking is not choosing";
+  f.clickOn(s.shop->right.get());
+  f.clickOn(s.select);
+  EXPECT_EQ(f.world.settings().getInt("choice"), 1);
+  EXPECT_EQ(f.loads, std::vector<int>{2});
 }
 
 TEST(VehicleShop, ArrowsStopAtBothEndsAndGoingBackBlanksThePrice) {
