@@ -117,6 +117,24 @@ struct CrewThenTruck : BotWatch {
   int outOfOrder = 0;
 };
 
+// Level 13: the driver boards before the bus moves, no one is run over, the bus stands in
+// the last bay at the end and the three who boarded have left the street.
+struct BusRoute : BotWatch {
+  void frame(Runtime& rt) override {
+    GameObject* bus = rt.find("Bus");
+    if (rt.find("BusDoor")->activeSelf() && glm::length(bus->getComponent<Rigidbody>()->velocity()) > 1) ++movedEmpty;
+  }
+  void won(Runtime& rt) override {
+    EXPECT_EQ(movedEmpty, 0) << "the bus drove off before the driver was aboard";
+    EXPECT_EQ(rt.logCount("Bhai g dobara start karo"), 0u);
+    EXPECT_TRUE(rt.find("controllers/FailReason")->getComponent<TextMesh>()->text.empty());
+    for (const char* p : {"People/passanger4", "People/passanger5", "People/passanger6", "Bus/passanger1"})
+      EXPECT_FALSE(rt.find(p)->activeSelf()) << p;
+    EXPECT_TRUE(rt.find("Bus")->getComponent<Rigidbody>()->isKinematic()) << "stopped in the last bay";
+  }
+  int movedEmpty = 0;
+};
+
 // Level 14: the two cars are loaded one after the other, the carrier leaves only with both,
 // and it stands stopped in the bay by the house at the end; no one went into the river.
 struct CarsThenCarrier : BotWatch {
@@ -281,6 +299,13 @@ const LevelRow kRows[] = {
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
      "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},
+    {13, "Walk the driver to the bus, then\ndrive the route through town:\ndrop three workers at the bus\nstops and pick three up.",
+     {"Driver", "controllers/Controls/joystick1", "HUD13/Lives", "controllers/Clock", "controllers/Cash"}, 300, 3000,
+     0.6 * 300, 1, "5 steps",
+     {"controllers/Controls/joystick1", "controllers/Controls/Pedals/gas", "controllers/Controls/Pedals/brake",
+      "controllers/Controls/Pedals/handbrake", "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right",
+      "HUD13/tiltControls/rpm", "HUD13/Lives/Life0", "HUD13/Lives/Life4"},
+     [] { return std::make_unique<BusRoute>(); }},
     {14, "Drive two cars up the ramp onto\nthe car carrier, then drive the\ncarrier over the bridge to the\nbay by the house.",
      {"Car1", "controllers/Controls/Pedals", "HUD14/rpm", "controllers/Clock", "controllers/Cash"}, 350, 3100, 0.6 * 350, 1,
      "3 steps",
@@ -473,6 +498,7 @@ bool takeTurns(int level, std::string_view a, std::string_view b) {
     std::string_view first, then;
   };
   static constexpr Turns kTurns[] = {{11, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
+                                     {13, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
                                      {17, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
                                      {16, "Choice/", "Apply/"}};
   for (const Turns& t : kTurns)
