@@ -47,6 +47,7 @@ struct Options {
   float dt = 1.0f / 60.0f;
   std::string platform = "desktop";
   std::string input;
+  std::string record;
   std::string dataDir;
   std::string scenesDir;
   std::string screenshot;
@@ -82,6 +83,13 @@ int prepare(mw::Runtime& rt, const Options& o) {
   if (!o.input.empty()) {
     std::string err;
     if (!rt.loadInputFile(o.input, err)) {
+      std::cerr << "marlowick: " << err << "\n";
+      return kUsage;
+    }
+  }
+  if (!o.record.empty()) {
+    std::string err;
+    if (!rt.recordInputTo(o.record, err)) {
       std::cerr << "marlowick: " << err << "\n";
       return kUsage;
     }
@@ -188,6 +196,10 @@ int runWindow(const Options& o) {
     std::cout << "No display found: running the headless demo instead (scene " << o.scene << ").\n";
     return runHeadless(o);
   }
+  if (!o.record.empty()) {
+    std::cerr << "marlowick: --record writes a headless run; add --headless\n";
+    return kUsage;
+  }
   auto rt = std::make_unique<mw::Runtime>(runtimeOptions(o, false));
   if (int rc = prepare(*rt, o); rc != kOk) return rc;
   mw::WindowOptions w;
@@ -259,6 +271,7 @@ int main(int argc, char** argv) {
   app.add_option("--input", o.input, "Scripted input: one JSON event per line")->check(CLI::ExistingFile);
   app.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: the user's data folder)");
   app.add_option("--scenes-dir", o.scenesDir, "Folder with build_list.json, the scenes and prefabs");
+  app.add_option("--record", o.record, "Headless: write the run's input to FILE, which --input FILE plays back to the same end");
   app.add_flag("--summary", o.summary,
                "Headless: the engine log goes to the log file in the data folder; one line at the end says how the run went");
   app.add_flag("--bot", o.bot, "Let the scene's level bot play (watch it in the window, or --headless for its log)");

@@ -24,6 +24,7 @@ Local toLocal(const Transform& t, vec3 world) {
 }
 
 bool DriverHands::feet(Runtime& rt, Feet wanted) {
+  if (pad_) return padFeet(rt, wanted);
   if (gearDown_) {
     mouse(rt, false, pad("Gear"));
     gearDown_ = false;
@@ -49,6 +50,33 @@ bool DriverHands::feet(Runtime& rt, Feet wanted) {
   return false;
 }
 
+// The same order as on the screen: the gear changes (A pressed, then let go) with both
+// triggers released.
+bool DriverHands::padFeet(Runtime& rt, Feet wanted) {
+  if (gearDown_) {
+    pad_->setButton(PadButton::A, false);
+    gearDown_ = false;
+    feet_.reverse = !feet_.reverse;
+    sendPad(rt);
+    return false;
+  }
+  const bool gearWrong = wanted.reverse != feet_.reverse;
+  feet_.gas = wanted.gas && !gearWrong;
+  feet_.brake = wanted.brake && !gearWrong;
+  pad_->setAxis(PadAxis::TriggerRight, feet_.gas ? 1.0f : 0.0f);
+  pad_->setAxis(PadAxis::TriggerLeft, feet_.brake ? 1.0f : 0.0f);
+  if (gearWrong) {
+    pad_->setButton(PadButton::A, true);
+    gearDown_ = true;
+  }
+  sendPad(rt);
+  return !gearWrong;
+}
+
+void DriverHands::sendPad(Runtime& rt) {
+  for (const InputEvent& e : pad_->takeEvents()) rt.pushInput(e);
+}
+
 bool DriverHands::mouse(Runtime& rt, bool down, const std::string& path) {
   vec2 at;
   std::string why;
@@ -68,6 +96,12 @@ void DriverHands::hold(Runtime& rt, Key k, bool down) {
   bool& held = held_[static_cast<std::size_t>(k)];
   if (held == down) return;
   held = down;
+  if (pad_ && (k == Key::Left || k == Key::Right)) {  // the stick, full over or back to the middle
+    const bool left = held_[static_cast<std::size_t>(Key::Left)], right = held_[static_cast<std::size_t>(Key::Right)];
+    pad_->setAxis(PadAxis::LeftX, left == right ? 0.0f : right ? 1.0f : -1.0f);
+    sendPad(rt);
+    return;
+  }
   InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
   e.key = k;
   rt.pushInput(e);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/math.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
 namespace mw {
@@ -30,6 +31,10 @@ class DriverHands {
  public:
   /// `pads`: the path of the level's pads ("Pads", or "HandOver/Pads" in level 3).
   explicit DriverHands(std::string pads = "Pads") : pads_(std::move(pads)) {}
+
+  /// From now on the feet and the steering go through `pad` (triggers, stick, A for the
+  /// gear) instead of the on-screen pads and the arrow keys; nullptr goes back to those.
+  void useGamepad(Gamepad* pad) { pad_ = pad; }
 
   /// Moves the feet toward `wanted` with one mouse event a frame: lifts what should be
   /// lifted, changes gear (press and release), then presses. True once they are there.
@@ -60,7 +65,11 @@ class DriverHands {
   /// Where a pointer sets `slider` to `value` (bottom-up pixels).
   static vec2 pointFor(const Slider& slider, float value);
 
+  bool padFeet(Runtime& rt, Feet wanted);
+  void sendPad(Runtime& rt);
+
   std::string pads_;
+  Gamepad* pad_ = nullptr;
   Feet feet_;
   bool gearDown_ = false;
   bool dragging_ = false;

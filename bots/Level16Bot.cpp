@@ -1,6 +1,6 @@
 // Plays the tile level as a person at a desktop would: the mouse held on the gas pad and the
 // arrow keys on the wheel take the dumper into the shop's yellow bay; there it taps design 3
-// and CONFIRM, drives round to the green bay by the house and presses APPLY TILES.
+// and CONFIRM, drives on to the green bay in front of the house and presses APPLY TILES.
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -23,9 +23,9 @@ constexpr int kStuckFrames = 75;
 constexpr int kReverseFrames = 90;
 
 // Up the east side into the shop's bay, arriving heading north.
-const vec3 kToShop[] = {{4, 0, -30}, {17, 0, 10}, {18, 0, 32}};
-// On north, a wide left turn, then south into the bay by the house.
-const vec3 kToHome[] = {{18, 0, 40}, {14, 0, 46}, {6, 0, 48}, {-1, 0, 43}, {-3, 0, 30}, {-3, 0, 12}};
+const vec3 kToShop[] = {{4, 0, -35}, {11, 0, -18}, {12, 0, -6}};
+// Straight on north into the bay in front of the house.
+const vec3 kToHome[] = {{12, 0, 6}, {12, 0, 28}};
 
 class Level16Bot : public BotBase {
   enum class Stage { ToShop, Choose, Confirm, ToHome, Apply, Wait };

@@ -126,11 +126,24 @@ class Level4Bot : public BotBase {
   int slowFrames_ = 0;
   int straightFrames_ = 0;
   float lastMud_ = 0;  // the mounds' heights summed, last frame
-  DriverHands hands_;
   Ref<GameObject> target_;
+
+ protected:
+  DriverHands hands_;
+};
+
+// The same player with a game controller in the hands: the right trigger for gas, the left
+// stick to steer, A for the gear.
+class Level4GamepadBot : public Level4Bot {
+ public:
+  Level4GamepadBot() { hands_.useGamepad(&pad_); }
+
+ private:
+  Gamepad pad_;
 };
 
 const BotRegistrar<Level4Bot> registrar("level4");
+const BotRegistrar<Level4GamepadBot> gamepadRegistrar("level4/gamepad");
 
 }  // namespace
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "missions/taxiPicker.h"
 
 #include "engine/core/log.h"
+#include "engine/packages/car/car_physics_controller.h"
 #include "engine/packages/radar/RadarSystem.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -27,6 +28,9 @@ void taxiPicker::board(GameObject& boardingPoint) {
   GameDialogs::isCar = true;
   if (auto* radar = gameObject().getComponent<RadarSystem>()) radar->setEnabled(false);
   if (auto* radar = car->getComponent<RadarSystem>()) radar->setEnabled(true);
+  // The keys drive the vehicle only once the driver is aboard (a scene holds them back with
+  // its controller's canControl while the driver walks).
+  if (auto* controller = car->getComponent<CarPhysicsController>()) controller->canControl = true;
   boardingPoint.setActive(false);
   joyStick->setActive(false);
   mainCam->require<Camera>("mainCam").setEnabled(false);

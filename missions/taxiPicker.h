@@ -15,7 +15,7 @@ class taxiPicker : public Behaviour {
 
   static constexpr std::size_t kLivesShown = 5;
 
-  /// The vehicle boarded: its radar comes on.
+  /// The vehicle boarded: its radar comes on and its controller takes the keys.
   Ref<GameObject> car{"car"};
   Ref<GameObject> joyStick{"joyStick"}, mainCam{"mainCam"}, carCam{"carCam"};
   Ref<GameObject> carcontrolls{"carcontrolls"}, carTiltControlls{"carTiltControlls"};

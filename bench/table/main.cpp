@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   }
 
   // Levels measured over their whole run with their bot, and their bound (ms a frame).
-  const std::map<int, double> wholeRuns = {{4, 0.04}, {8, 0.05}, {9, 0.05}, {10, 0.05}, {11, 0.05}, {12, 0.05}, {14, 0.05}, {15, 0.05}, {17, 0.05}};
+  const std::map<int, double> wholeRuns = {{4, 0.04}, {8, 0.05}, {9, 0.05}, {10, 0.05}, {11, 0.05}, {12, 0.05}, {13, 0.05}, {14, 0.05}, {15, 0.05}, {16, 0.05}, {17, 0.05}};
   for (int index = 3; index <= 17; ++index) {
     std::string name = "level " + std::to_string(index);
     const auto whole = wholeRuns.find(index);

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"
+#include "engine/platform/gamepads.h"
 #include "engine/platform/window_ui.h"
 #include "engine/render/gl_renderer.h"
 
@@ -90,6 +91,7 @@ struct GameWindow::Impl {
   SDL_GLContext context = nullptr;
   SDL_Haptic* haptic = nullptr;
   SDL_Sensor* accelerometer = nullptr;
+  std::unique_ptr<GamepadDevices> gamepads;
   bool imgui = false;
   ImFont* font = nullptr;
   std::map<SDL_FingerID, int> fingers;
@@ -114,6 +116,7 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
     return;
   }
   SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_SENSOR);  // optional: absent on most desktops
+  impl_->gamepads = std::make_unique<GamepadDevices>();
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -193,6 +196,7 @@ GameWindow::~GameWindow() {
   if (impl_->haptic) SDL_HapticClose(impl_->haptic);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  impl_->gamepads.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR);
 }
 
@@ -215,7 +219,11 @@ void GameWindow::attach(World& world) {
   if (impl_->pendingRenderer) rs.setBackend(std::move(impl_->pendingRenderer));
   if (Input* in = world.system<Input>()) {
     SDL_Haptic* haptic = impl_->haptic;
-    in->setVibrateHandler([haptic] { return haptic && SDL_HapticRumblePlay(haptic, 0.75f, 400) == 0; });
+    GamepadDevices* pads = impl_->gamepads.get();  // lives as long as the window
+    in->setVibrateHandler([haptic, pads] {
+      if (pads && pads->rumble()) return true;
+      return haptic && SDL_HapticRumblePlay(haptic, 0.75f, 400) == 0;
+    });
     in->setOpenURLHandler([](const std::string& url) {
       if (SDL_OpenURL(url.c_str()) != 0) log("cannot open " + url + ": " + SDL_GetError());
     });
@@ -238,6 +246,7 @@ void GameWindow::pollEvents(World& world) {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     if (impl_->imgui) ImGui_ImplSDL2_ProcessEvent(&ev);
+    if (impl_->gamepads && impl_->gamepads->handle(ev)) continue;
     switch (ev.type) {
       case SDL_QUIT: push({InputEvent::Kind::Quit}); break;
       case SDL_WINDOWEVENT:
@@ -312,6 +321,7 @@ void GameWindow::pollEvents(World& world) {
       default: break;
     }
   }
+  if (in && impl_->gamepads) impl_->gamepads->flushTo(*in);
   world.setScreenSize(drawableWidth(), drawableHeight());
 }
 

@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/runtime/input_record.h"
+
 #include <poll.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/render/textures.h"
 #include "engine/runtime/facilities.h"
+#include "engine/runtime/input_record.h"
 #include "engine/scene/scene_loader.h"
 
 namespace mw {
@@ -153,7 +156,23 @@ void Runtime::step() {
     bot_->frame(*this);
     applyDue(frame);  // what the bot pressed counts in this frame
   }
+  if (record_) {
+    for (const InputEvent& e : delivered_)
+      if (std::string line = inputLine(frame, e); !line.empty()) *record_ << line << '\n';
+    record_->flush();  // a run that ends in a crash is the one worth sending
+  }
   world_->step(options_.dt);
+}
+
+bool Runtime::recordInputTo(const fs::path& file, std::string& error) {
+  auto out = std::make_unique<std::ofstream>(file, std::ios::trunc);
+  if (!*out) {
+    error = file.string() + ": cannot write the record";
+    return false;
+  }
+  *out << "# marlowick input record: play it back with --input\n";
+  record_ = std::move(out);
+  return true;
 }
 
 void Runtime::stepFrames(int n) {

@@ -2,6 +2,7 @@
 // A world with every engine facility, its data folder and settings, stepped at a fixed
 // delta time with scripted input. The game's executable and every test that runs a scene use it.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,10 @@ class Runtime {
   /// Events handed to the input system at the start of the last frame.
   const std::vector<InputEvent>& lastFrameInput() const { return delivered_; }
 
+  /// Writes every input event of the frames that follow to `file` as scripted input, which
+  /// `loadInputFile` plays back; false with `error` when the file cannot be written.
+  bool recordInputTo(const std::filesystem::path& file, std::string& error);
+
   void setBot(std::unique_ptr<LevelBot> bot) { bot_ = std::move(bot); }
   LevelBot* bot() const { return bot_.get(); }
 
@@ -116,6 +121,7 @@ class Runtime {
   std::vector<std::pair<long long, InputEvent>> later_;  // releases of presses
   std::vector<InputEvent> delivered_;
   std::unique_ptr<LevelBot> bot_;
+  std::unique_ptr<std::ofstream> record_;
   vec2 lastPointer_{0};
   vec2 lastTouch_[10]{};
 };

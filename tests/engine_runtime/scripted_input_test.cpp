@@ -1,6 +1,7 @@
 // The scripted-input format: what each line means, and what is refused with which message.
 #include <gtest/gtest.h>
 
+#include "engine/runtime/input_record.h"
 #include "engine/runtime/scripted_input.h"
 
 namespace mw {
@@ -93,6 +94,37 @@ TEST(ScriptedInputFormat, AScriptErrorNamesItsLine) {
   EXPECT_FALSE(parseInputScript("{\"frame\": 1, \"press\": \"A\"}\n\n{\"frame\": 2, \"press\": 3}\n", s, error));
   EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
   EXPECT_EQ(s.size(), 1u);  // a refused script changes nothing
+}
+
+// What a record writes, a script reads back as the same event at the same frame.
+TEST(InputRecord, EachEventReadsBackAsItWasGiven) {
+  const InputEvent events[] = {
+      {K::MouseDown, {712.25f, 64.0f}},   {K::MouseMove, {0.1f, 479.9f}},    {K::MouseUp, {712.25f, 64.0f}},
+      {K::TouchBegan, {120, 90}, 1},      {K::TouchMoved, {121.5f, 91}, 1},  {K::TouchStationary, {121.5f, 91}, 1},
+      {K::TouchEnded, {121.5f, 91}, 1},   {K::KeyDown, {}, 0, Key::Left},    {K::KeyUp, {}, 0, Key::Escape},
+      {K::Tilt, {}, 0, Key::Escape, {0.3f, -0.1f, 1}},
+  };
+  for (const InputEvent& e : events) {
+    const std::string line = inputLine(42, e);
+    ScriptedInput s;
+    std::string error;
+    ASSERT_TRUE(parseInputLine(line, s, error)) << line << ": " << error;
+    EXPECT_EQ(s.frame, 42) << line;
+    if (e.kind == K::Tilt) {
+      EXPECT_EQ(s.tilt, e.tilt) << line;
+      continue;
+    }
+    EXPECT_EQ(s.event, e.kind) << line;
+    if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
+      EXPECT_EQ(s.key, e.key) << line;
+    } else {
+      ASSERT_TRUE(s.at) << line;
+      EXPECT_EQ(*s.at, e.position) << line;
+      EXPECT_EQ(s.finger, e.finger) << line;
+    }
+  }
+  EXPECT_EQ(inputLine(1, {K::Quit}), "") << "a quit is the window's, not the player's";
+  EXPECT_EQ(inputLine(1, {K::MouseDown, {1, 1}, 0, Key::Escape, {}, 1}), "") << "no right button in scripts";
 }
 
 }  // namespace

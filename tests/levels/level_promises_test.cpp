@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bots/BotBase.h"
@@ -19,6 +20,8 @@
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
+#include <glm/gtx/string_cast.hpp>
+
 #include "levelflow/GameDialogs.h"
 #include "levelflow/GuideArrow.h"
 #include "levelflow/LevelWin.h"
@@ -112,6 +115,24 @@ struct CrewThenTruck : BotWatch {
     EXPECT_LT(glm::length(vec2(at.x - bay.x, at.z - bay.z)), 6);
   }
   int outOfOrder = 0;
+};
+
+// Level 13: the driver boards before the bus moves, no one is run over, the bus stands in
+// the last bay at the end and the three who boarded have left the street.
+struct BusRoute : BotWatch {
+  void frame(Runtime& rt) override {
+    GameObject* bus = rt.find("Bus");
+    if (rt.find("BusDoor")->activeSelf() && glm::length(bus->getComponent<Rigidbody>()->velocity()) > 1) ++movedEmpty;
+  }
+  void won(Runtime& rt) override {
+    EXPECT_EQ(movedEmpty, 0) << "the bus drove off before the driver was aboard";
+    EXPECT_EQ(rt.logCount("Bhai g dobara start karo"), 0u);
+    EXPECT_TRUE(rt.find("controllers/FailReason")->getComponent<TextMesh>()->text.empty());
+    for (const char* p : {"People/passanger4", "People/passanger5", "People/passanger6", "Bus/passanger1"})
+      EXPECT_FALSE(rt.find(p)->activeSelf()) << p;
+    EXPECT_TRUE(rt.find("Bus")->getComponent<Rigidbody>()->isKinematic()) << "stopped in the last bay";
+  }
+  int movedEmpty = 0;
 };
 
 // Level 14: the two cars are loaded one after the other, the carrier leaves only with both,
@@ -278,6 +299,13 @@ const LevelRow kRows[] = {
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
      "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},
+    {13, "Walk the driver to the bus, then\ndrive the route through town:\ndrop three workers at the bus\nstops and pick three up.",
+     {"Driver", "controllers/Controls/joystick1", "HUD13/Lives", "controllers/Clock", "controllers/Cash"}, 300, 3000,
+     0.6 * 300, 1, "5 steps",
+     {"controllers/Controls/joystick1", "controllers/Controls/Pedals/gas", "controllers/Controls/Pedals/brake",
+      "controllers/Controls/Pedals/handbrake", "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right",
+      "HUD13/tiltControls/rpm", "HUD13/Lives/Life0", "HUD13/Lives/Life4"},
+     [] { return std::make_unique<BusRoute>(); }},
     {14, "Drive two cars up the ramp onto\nthe car carrier, then drive the\ncarrier over the bridge to the\nbay by the house.",
      {"Car1", "controllers/Controls/Pedals", "HUD14/rpm", "controllers/Clock", "controllers/Cash"}, 350, 3100, 0.6 * 350, 1,
      "3 steps",
@@ -459,6 +487,52 @@ TEST_P(LevelPromises, TheHintLineAndTheCountShowAndCoverNothing) {
     const vec4 help = *test::hudRect(world(), *rt().find("Main Camera/Dialogs/Info"));
     for (const char* path : helpKeepsClear)
       EXPECT_FALSE(test::overlap(help, *test::hudRect(world(), *rt().find(path)))) << at << "the help over " << path;
+  }
+}
+
+// Pieces that are never on screen together: the walker's joystick, then the car's pedals; the
+// tile choice, then the button that applies the tiles.
+bool takeTurns(int level, std::string_view a, std::string_view b) {
+  struct Turns {
+    int level;
+    std::string_view first, then;
+  };
+  static constexpr Turns kTurns[] = {{11, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
+                                     {13, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
+                                     {17, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
+                                     {16, "Choice/", "Apply/"}};
+  for (const Turns& t : kTurns)
+    if (t.level == level && ((a.starts_with(t.first) && b.starts_with(t.then)) || (b.starts_with(t.first) && a.starts_with(t.then))))
+      return true;
+  return false;
+}
+
+// At every screen size no piece of the HUD lies over another: the card, the top buttons and
+// the level's own pads and buttons each stay where a finger or a glance finds them whole.
+TEST_P(LevelPromises, NoPieceOfTheHudCoversAnother) {
+  pressStart();
+  std::vector<const char*> pieces = {"controllers/HudCard", "controllers/pause", "controllers/settings",
+                                     "Main Camera/HUD/Info"};
+  pieces.insert(pieces.end(), row().buttons.begin(), row().buttons.end());
+  for (const char* path : pieces)
+    for (GameObject* o = rt().find(path); o; o = o->parent()) o->setActive(true);
+  for (glm::ivec2 size : {glm::ivec2(800, 480), glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
+    world().setScreenSize(size.x, size.y);
+    const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y) + ": ";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::optional<vec4> a = test::hudRect(world(), *rt().find(pieces[i]));
+      ASSERT_TRUE(a) << at << pieces[i];
+      EXPECT_GE(a->x, 0) << at << pieces[i] << " leaves the screen";
+      EXPECT_GE(a->y, 0) << at << pieces[i] << " leaves the screen";
+      EXPECT_LE(a->x + a->z, size.x) << at << pieces[i] << " leaves the screen";
+      EXPECT_LE(a->y + a->w, size.y) << at << pieces[i] << " leaves the screen";
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        if (takeTurns(row().level, pieces[i], pieces[j])) continue;
+        const vec4 b = *test::hudRect(world(), *rt().find(pieces[j]));
+        EXPECT_FALSE(test::overlap(*a, b)) << at << pieces[i] << " " << glm::to_string(*a) << " and " << pieces[j]
+                                           << " " << glm::to_string(b);
+      }
+    }
   }
 }
 

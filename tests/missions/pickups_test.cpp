@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/packages/car/car_physics_controller.h"
 #include "engine/packages/radar/RadarSystem.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -31,7 +32,8 @@ std::string streetScene(int lifeIcons) {
     { "name": "Lamp", "transform": { "position": [-4, 0.5, 3] }, "components": [ { "type": "BoxCollider" } ] },
     { "name": "Lives", "children": [ )" + icons + R"( ] },
     { "name": "Stick" }, { "name": "BusCam")" + off + R"(, { "name": "BusControls")" + off + R"(, { "name": "Tilt")" + off + R"(,
-    { "name": "Bus", "components": [ { "type": "RadarSystem", "enabled": false } ] },
+    { "name": "Bus", "components": [ { "type": "RadarSystem", "enabled": false }, { "type": "Rigidbody", "useGravity": false },
+      { "type": "CarPhysicsController", "canControl": false } ] },
     { "name": "Driver", "transform": { "position": [0, 0.05, 0] },
       "components": [ { "type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8 }, { "type": "RadarSystem" },
         { "type": "taxiPicker", "car": "Bus", "joyStick": "Stick", "mainCam": "Main Camera", "carCam": "BusCam",
@@ -66,6 +68,7 @@ TEST_F(Boarding, TouchingTheBoardingPointHandsOverToTheBusAndShowsFiveLives) {
   EXPECT_FALSE(on("Door"));
   EXPECT_TRUE(GameDialogs::isCar);
   EXPECT_TRUE(rt().find("Bus")->getComponent<RadarSystem>()->enabled());
+  EXPECT_TRUE(rt().find("Bus")->getComponent<CarPhysicsController>()->canControl) << "the keys drive the bus now";
   EXPECT_FALSE(rt().find("Driver")->getComponent<RadarSystem>()->enabled());
   EXPECT_FALSE(on("Stick"));
   EXPECT_FALSE(level.mainCamera->getComponent<Camera>()->enabled());

@@ -288,9 +288,9 @@ Layout layingSlabs() {
   for (double x : {-7.0, 7.0})
     for (int i = 0; i < 46; ++i) {
       json slab = object(nth("slab", ++n), {x, 0.4, -36.8 + 1.6 * i},
-                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2.4, 0.2, 1.56}}},
+                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3.2, 0.2, 1.56}}},
                           {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
-                           {"size", {2.36, 0.12, 1.56}}}});
+                           {"size", {3.16, 0.12, 1.56}}}});
       slab["tag"] = "slap";
       children.push_back(std::move(slab));
     }
@@ -312,6 +312,61 @@ Layout concreteLanes() {
   return prefab("layouts/level10_patches", {{"name", "Patches"}, {"children", children}});
 }
 
+// ---- the town's traffic: cars round the inner lanes of the ring road (each from its own
+// corner onward, so they keep apart) and people crossing at the zebras, each with its path
+
+json pathOf(std::string name, const std::vector<std::pair<double, double>>& points, double y) {
+  json children = json::array();
+  int n = 0;
+  for (auto [x, z] : points) children.push_back(object(nth("p", n++), {x, y, z}, json::array()));
+  json o = {{"name", std::move(name)}, {"children", children}};
+  return o;
+}
+
+json mover(const std::string& path, double speed, int number, json offset) {
+  json m = {{"type", "CharterScript"}, {"frontoffSets", std::move(offset)}, {"pathsGiven", path}, {"speed", speed}};
+  if (number > 0) m["tag"] = number;
+  return m;
+}
+
+Layout townTraffic() {
+  // The inner lanes, driven clockwise: north-east, south-east, south-west, north-west corners.
+  const std::vector<std::pair<double, double>> ring = {{19.5, 33.5}, {19.5, -43.5}, {-19.5, -43.5}, {-19.5, 33.5}};
+  const char* colours[] = {"#2F6FB0", "#C0392B", "#27AE60", "#8E44AD"};
+  json paths = json::array(), cars = json::array();
+  for (int car = 0; car < 4; ++car) {
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 4; ++i) points.push_back(ring[(car + i) % 4]);
+    const auto from = ring[(car + 3) % 4];
+    const std::string name = nth("Path", car + 1);
+    paths.push_back(pathOf(name, points, 0));
+    json c = use("missions/traffic_car", nth("TrafficCar", car + 1), {from.first, 0, from.second});
+    c["components"] = {mover("Paths/" + name, 7, car + 1, {0, 0.8, 0})};
+    c["override"] = {{"Body:MeshRenderer", {{"color", colours[car]}}}};
+    cars.push_back(std::move(c));
+  }
+  // People: two at the zebras, walking across and back; two along the pavements.
+  struct Walk {
+    const char* name;
+    std::vector<std::pair<double, double>> points;
+  };
+  const std::vector<Walk> walks = {{"Zebra1", {{16, 15}, {30, 15}}},
+                                   {"Zebra2", {{-10, 30}, {-10, 44}}},
+                                   {"Stroller1", {{29, -40}, {29, 28}}},
+                                   {"Stroller2", {{-29, 28}, {-29, -40}}}};
+  json people = json::array();
+  for (const Walk& w : walks) {
+    paths.push_back(pathOf(std::string(w.name) + "Path", w.points, 0));
+    json p = use("missions/civilian", w.name, {w.points[0].first, 0, w.points[0].second});
+    p["components"] = {mover(std::string("Paths/") + w.name + "Path", 1.3, 0, {0, 0.9, 0})};
+    people.push_back(std::move(p));
+  }
+  return prefab("layouts/level13_traffic",
+                {{"name", "Traffic"},
+                 {"children", {{{"name", "Paths"}, {"children", paths}}, {{"name", "Cars"}, {"children", cars}},
+                               {{"name", "People"}, {"children", people}}}}});
+}
+
 std::vector<Layout> layouts() {
   const auto level4Columns = steps(-18, 12, 4), level4Rows = steps(-30, 9, 7);
   std::vector<Layout> all = {
@@ -327,7 +382,8 @@ std::vector<Layout> layouts() {
       grid({"layouts/level5_patches", "Patches", "earthworks/dry_patch", "patch", steps(-13, 6.5, 5), steps(-37, 7, 10),
             0.02}),
   };
-  for (Layout l : {concreteLanes(), rodBundle(), rodFrames(), slabBundle(), slabPanels(), layingSlabs()}) all.push_back(std::move(l));
+  for (Layout l : {concreteLanes(), rodBundle(), rodFrames(), slabBundle(), slabPanels(), layingSlabs(), townTraffic()})
+    all.push_back(std::move(l));
   for (bool left : {true, false}) {
     const std::string side = left ? "_left" : "_right";
     all.push_back(tyre({"vehicles/tyres/roller" + side, 0.64, 0.48, "#F2B705", 0.7, 0.245, 0.25, 0.62, 0.5, left}));
