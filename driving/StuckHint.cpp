@@ -17,7 +17,9 @@ void StuckHint::update() {
   auto& body = gameObject().require<Rigidbody>();
   GameObject& shown = *hint;
   const float speed = glm::length(body.velocity());
-  const bool driving = car.enabled() && !TimeController::isGamePaused && !TimeController::isTimeOver;
+  // A body made kinematic is held by its task (stopped at a bay), not stuck.
+  const bool driving =
+      car.enabled() && !body.isKinematic() && !TimeController::isGamePaused && !TimeController::isTimeOver;
 
   if (shown.activeSelf()) {
     // Gone once the player has changed gear and got moving, or a while after letting go.

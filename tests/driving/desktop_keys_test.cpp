@@ -143,5 +143,25 @@ TEST(StuckHint, ShowsWhenTheGasPushesAgainstAWallAndGoesOnceBackingOut) {
   EXPECT_LT(rt.find("Car")->transform().position().z, -0.5f) << "backed out";
 }
 
+TEST(StuckHint, ACarItsTaskHoldsStillIsNotStuck) {
+  std::string scene = kCarScene;
+  scene.replace(scene.find(R"(  { "name": "Car")"), 0, R"({ "name": "Hint" },
+)");
+  scene.replace(scene.find(R"({ "type": "Rotation" } ])"), 0, R"({ "type": "StuckHint", "hint": "Hint" }, )");
+  registerGame();
+  resetLevelState();
+  RuntimeOptions o;
+  o.platform = kPlatformDesktop;
+  Runtime rt(o);
+  ASSERT_TRUE(rt.loadSceneJson(scene)) << rt.lastError();
+  rt.step();
+  rt.find("Car")->getComponent<Rigidbody>()->setKinematic(true);
+  InputEvent key{InputEvent::Kind::KeyDown};
+  key.key = Key::W;
+  rt.pushInput(key);
+  rt.stepFrames(180);
+  EXPECT_FALSE(rt.find("Hint")->activeSelf());
+}
+
 }  // namespace
 }  // namespace mw::test
