@@ -82,7 +82,11 @@ class Level13Bot : public BotBase {
       return;
     }
     const vec3 at = bus.transform().position();
-    while (leg_ + 1 < route_.size() && std::hypot(at.x - route_[leg_].x, at.z - route_[leg_].z) < kReached) ++leg_;
+    // A bay puts the bus down on its marker, which may be past the point it was steering for.
+    auto passed = [&](Point p) {
+      return std::hypot(at.x - p.x, at.z - p.z) < kReached || toLocal(bus.transform(), vec3(p.x, 0, p.z)).z < 0;
+    };
+    while (leg_ + 1 < route_.size() && passed(route_[leg_])) ++leg_;
     const Point to = route_[leg_];
     const Local l = toLocal(bus.transform(), vec3(to.x, 0, to.z));
     const float kmh = car->forwardSpeedKmh();

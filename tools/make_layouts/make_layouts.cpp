@@ -288,9 +288,9 @@ Layout layingSlabs() {
   for (double x : {-7.0, 7.0})
     for (int i = 0; i < 46; ++i) {
       json slab = object(nth("slab", ++n), {x, 0.4, -36.8 + 1.6 * i},
-                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2.4, 0.2, 1.56}}},
+                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3.2, 0.2, 1.56}}},
                           {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
-                           {"size", {2.36, 0.12, 1.56}}}});
+                           {"size", {3.16, 0.12, 1.56}}}});
       slab["tag"] = "slap";
       children.push_back(std::move(slab));
     }
