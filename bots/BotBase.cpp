@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 
@@ -21,10 +22,33 @@ void BotBase::frame(Runtime& rt) {
     won_ = true;
     winTime_ = w.time().time - startTime_;
     winFrames_ = w.time().frameCount - startFrame_;
+    letGo(rt);
     return;
   }
   if (stillBriefing(rt)) return;
   play(rt);
+}
+
+void BotBase::letGo(Runtime& rt) {
+  const Input* in = rt.world().system<Input>();
+  if (!in) return;
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    if (!in->key(static_cast<Key>(k))) continue;
+    InputEvent up{InputEvent::Kind::KeyUp};
+    up.key = static_cast<Key>(k);
+    rt.pushInput(up);
+  }
+  if (in->mouseButton(0)) {
+    InputEvent up{InputEvent::Kind::MouseUp};
+    up.position = in->mousePosition();
+    rt.pushInput(up);
+  }
+  for (const Touch& t : in->touches()) {
+    InputEvent up{InputEvent::Kind::TouchEnded};
+    up.finger = t.fingerId;
+    up.position = t.position;
+    rt.pushInput(up);
+  }
 }
 
 GameObject* BotBase::find(Runtime& rt, std::string_view path) { return lookup_.path(rt.world(), path); }

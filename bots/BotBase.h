@@ -40,6 +40,9 @@ class BotBase : public LevelBot {
 
  private:
   bool successShown(Runtime& rt);
+  /// Lifts the keys, the mouse button and the fingers still down, as a player does once the
+  /// level is won, so nothing held carries into the result dialogs or the next level.
+  static void letGo(Runtime& rt);
   /// True while the mission panel is up; presses START, again every 30 frames when a press
   /// did not land.
   bool stillBriefing(Runtime& rt);

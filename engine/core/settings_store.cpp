@@ -497,8 +497,13 @@ int SettingsEdit::getInt(std::string_view key, int fallback) const {
 
 void SettingsEdit::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
-  if (it != values_.end()) it->second = value;
-  else values_.emplace(std::string(key), value);
+  if (it != values_.end()) {
+    if (it->second == value) return;
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  changed_ = true;
 }
 
 int SettingsStore::getInt(std::string_view key, int fallback) const {
@@ -525,6 +530,9 @@ void SettingsStore::deleteKey(std::string_view key) {
 void SettingsStore::update(SettingsUpdate apply) {
   SettingsEdit now(values_);
   apply(now);
+  // One that changes nothing here has nothing to save: a win shown every frame would
+  // otherwise rewrite the file every frame.
+  if (!now.changed()) return;
   pending_.push_back(Edit{{}, std::nullopt, std::move(apply)});
 }
 

@@ -19,9 +19,12 @@ class SettingsEdit {
   explicit SettingsEdit(SettingsValues& values) : values_(values) {}
   int getInt(std::string_view key, int fallback = 0) const;
   void setInt(std::string_view key, int value);
+  /// Whether some value differs from what it was.
+  bool changed() const { return changed_; }
 
  private:
   SettingsValues& values_;
+  bool changed_ = false;
 };
 using SettingsUpdate = std::function<void(SettingsEdit&)>;
 

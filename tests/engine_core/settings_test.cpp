@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,23 @@ TEST_F(Settings, OnlyChangedValuesAreWritten) {
   w.step(0.02f);
   EXPECT_EQ(reopen().getInt("cash"), 11);
   EXPECT_EQ(reopen().getInt("marker"), 1) << "a key another copy of the game saved is kept";
+}
+
+// A win's update is made again every frame its dialog shows; only the first has anything to save.
+TEST_F(Settings, AnUpdateThatChangesNothingSavesNothing) {
+  SettingsStore s = reopen();
+  auto raiseToFive = [](SettingsEdit& v) { v.setInt("LevelOpen", std::max(v.getInt("LevelOpen"), 5)); };
+  s.update(raiseToFive);
+  EXPECT_TRUE(s.dirty());
+  s.flush();
+  ASSERT_FALSE(s.dirty());
+  s.update(raiseToFive);
+  EXPECT_FALSE(s.dirty()) << "nothing changed, so nothing is written";
+  s.update([](SettingsEdit& v) { v.setInt("myCash", v.getInt("myCash") + 100); });
+  EXPECT_TRUE(s.dirty());
+  s.flush();
+  EXPECT_EQ(reopen().getInt("LevelOpen"), 5);
+  EXPECT_EQ(reopen().getInt("myCash"), 100);
 }
 
 TEST_F(Settings, PreviousGoodFileIsKeptAsBackup) {
