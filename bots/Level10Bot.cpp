@@ -1,7 +1,6 @@
 // Plays the concrete-smoothing level as a person at a desktop would: the mouse held on the gas
-// pad, the arrow keys on the wheel. It drives the seven columns of patches in an order whose
-// lanes lie far enough apart to turn between, with a wide loop at each end, then goes back for
-// any patch the ray missed.
+// pad, the arrow keys on the wheel. It drives up the first lane of patches, round into the next
+// and down it, and so on, then goes back for any patch the ray missed.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -22,15 +21,16 @@ namespace {
 
 constexpr float kWheelbase = 3.2f;
 constexpr float kTurnRadius = 7;  // the roller at full lock, with some margin
+constexpr float kTurnOut = 2;     // past a lane's end before the U-turn starts
 constexpr int kPatches = 49;
 constexpr int kStuckFrames = 75;
 constexpr int kReverseFrames = 150;
 
-// The columns' x, in driving order (up, down, up, ...); one lane to the next is at least 13.5 m.
-constexpr float kLanes[] = {-13.5f, 0, 13.5f, -4.5f, 9, -9, 4.5f};
-constexpr float kSouthEnd = -24, kNorthEnd = 16;  // beyond the slab's first and last rows
+// The lanes' x, in driving order (up, down, up, down).
+constexpr float kLanes[] = {-18, -6, 6, 18};
+constexpr float kSouthEnd = -26, kNorthEnd = 20;  // beyond the lanes' first and last patches
 
-// The lanes and the loops between them: past the end, out a little, round and into the next.
+// The lanes and the U-turns between them.
 std::vector<vec3> route() {
   std::vector<vec3> r;
   bool north = true;
@@ -39,10 +39,10 @@ std::vector<vec3> route() {
     r.push_back({x, 0, north ? kSouthEnd : kNorthEnd});
     r.push_back({x, 0, end});
     if (i + 1 < std::size(kLanes)) {
-      const float next = kLanes[i + 1], side = next > x ? -1.0f : 1.0f;
-      r.push_back({x + side * 2, 0, end + out * 6});
-      r.push_back({(x + next) / 2, 0, end + out * 14});
-      r.push_back({next - side * 2, 0, end + out * 6});
+      const float next = kLanes[i + 1];
+      r.push_back({x, 0, end + out * kTurnOut});
+      r.push_back({(x + next) / 2, 0, end + out * (kTurnOut + kTurnRadius)});
+      r.push_back({next, 0, end + out * kTurnOut});
     }
     north = !north;
   }

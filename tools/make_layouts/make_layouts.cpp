@@ -297,6 +297,21 @@ Layout layingSlabs() {
   return prefab("layouts/level12_slabs", {{"name", "Slabs"}, {"transform", {{"position", {0, 0.06, 0}}}}, {"children", children}});
 }
 
+// The first floor's 49 concrete patches in four lanes side by side, 12 m apart, so that a
+// U-turn at full lock leads from the end of one lane into the next and a roller anywhere in
+// a lane smooths it: 13 in the first lane, 12 in the others, each lane centred on one row.
+Layout concreteLanes() {
+  json children = json::array();
+  int n = 0;
+  const int counts[] = {13, 12, 12, 12};
+  for (int lane = 0; lane < 4; ++lane) {
+    const double x = -18 + 12 * lane, pitch = 3.2, first = -2.8 - pitch * (counts[lane] - 1) / 2;
+    for (int i = 0; i < counts[lane]; ++i)
+      children.push_back(use("earthworks/concrete_patch", nth("patch", ++n), {x, 0.02, first + pitch * i}));
+  }
+  return prefab("layouts/level10_patches", {{"name", "Patches"}, {"children", children}});
+}
+
 // ---- the town's traffic: cars round the inner lanes of the ring road (each from its own
 // corner onward, so they keep apart) and people crossing at the zebras, each with its path
 
@@ -364,12 +379,11 @@ std::vector<Layout> layouts() {
       grid({"layouts/level4_markers", "Markers", "earthworks/marker", "indi", level4Columns, level4Rows, 4.6,
             {{"Number", {{"active", false}}}}}),
       grid({"layouts/level4_patches", "Patches", "earthworks/patch", "patch", level4Columns, level4Rows, 0.015}),
-      grid({"layouts/level10_patches", "Patches", "earthworks/concrete_patch", "patch", steps(-13.5, 4.5, 7),
-            steps(-17.5, 4.5, 7), 0.02}),
       grid({"layouts/level5_patches", "Patches", "earthworks/dry_patch", "patch", steps(-13, 6.5, 5), steps(-37, 7, 10),
             0.02}),
   };
-  for (Layout l : {rodBundle(), rodFrames(), slabBundle(), slabPanels(), layingSlabs(), townTraffic()}) all.push_back(std::move(l));
+  for (Layout l : {concreteLanes(), rodBundle(), rodFrames(), slabBundle(), slabPanels(), layingSlabs(), townTraffic()})
+    all.push_back(std::move(l));
   for (bool left : {true, false}) {
     const std::string side = left ? "_left" : "_right";
     all.push_back(tyre({"vehicles/tyres/roller" + side, 0.64, 0.48, "#F2B705", 0.7, 0.245, 0.25, 0.62, 0.5, left}));
