@@ -280,20 +280,20 @@ Layout slabPanels() {
                  {"children", {{{"name", "Walls"}, {"children", walls}}, {{"name", "Roof"}, {"children", roof}}}}});
 }
 
-// The 92 first-floor slabs, hidden until the machine passes over them: two lanes of 46,
-// 14 m apart, each slab a little above the bed so the machine's ray meets it first.
+// The 92 first-floor slabs, hidden until the machine passes over them: one straight bed
+// down the middle of the plot, so holding the gas lays them all. Each slab is wider than
+// the machine, to forgive a drift of up to a metre either way, and sits a little above
+// the bed so the machine's ray meets it first.
 Layout layingSlabs() {
   json children = json::array();
-  int n = 0;
-  for (double x : {-7.0, 7.0})
-    for (int i = 0; i < 46; ++i) {
-      json slab = object(nth("slab", ++n), {x, 0.4, -36.8 + 1.6 * i},
-                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3.2, 0.2, 1.56}}},
-                          {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
-                           {"size", {3.16, 0.12, 1.56}}}});
-      slab["tag"] = "slap";
-      children.push_back(std::move(slab));
-    }
+  for (int i = 0; i < 92; ++i) {
+    json slab = object(nth("slab", i + 1), {0, 0.4, -45.5 + i},
+                       {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4.4, 0.2, 1.0}}},
+                        {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
+                         {"size", {4.36, 0.12, 0.98}}}});
+    slab["tag"] = "slap";
+    children.push_back(std::move(slab));
+  }
   return prefab("layouts/level12_slabs", {{"name", "Slabs"}, {"transform", {{"position", {0, 0.06, 0}}}}, {"children", children}});
 }
 
