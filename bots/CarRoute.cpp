@@ -11,7 +11,7 @@
 namespace mw {
 namespace {
 
-constexpr int kStuckFrames = 120, kBackUpFrames = 90;
+constexpr int kStuckFrames = 120;  // at a standstill with the gas held: pressed against something
 
 float distance(vec3 p, RoutePoint q) { return std::hypot(p.x - q.x, p.z - q.z); }
 
@@ -28,7 +28,7 @@ CarPedals CarRoute::next(const GameObject& vehicle) {
 
   slow_ = std::abs(kmh) < 1 && backUp_ == 0 ? slow_ + 1 : 0;
   if (slow_ > kStuckFrames) {
-    backUp_ = kBackUpFrames;
+    backUp_ = speeds_.backUpFrames;
     slow_ = 0;
   }
   CarPedals p;
@@ -41,8 +41,8 @@ CarPedals CarRoute::next(const GameObject& vehicle) {
     const float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
     steer = std::clamp(std::atan(speeds_.wheelbase * 2 * l.x / d2) * kRad2Deg / 20, -1.0f, 1.0f);
     if (l.z < 0) steer = l.x >= 0 ? 1.0f : -1.0f;  // the point is behind: full lock toward it
-    const bool nearTheEnd = speeds_.slowFor > 0 ? distance(at, points_.back()) < speeds_.slowFor
-                                                : leg_ + 1 == points_.size();
+    const bool nearTheEnd =
+        speeds_.slowFor > 0 ? distance(at, points_.back()) < speeds_.slowFor : leg_ + 1 == points_.size();
     const float wanted = nearTheEnd || std::abs(steer) > speeds_.turning ? speeds_.slow : speeds_.cruise;
     p.gas = kmh < wanted;
     p.brake = kmh > wanted + speeds_.overspeed;

@@ -4,6 +4,7 @@
 // it backs up a little with the wheels the other way. It says what to press; the bot's
 // hands press it (keys on the desktop, fingers on a touch screen).
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace mw {
@@ -21,6 +22,7 @@ struct CarRouteSpeeds {
   float slowFor = 0;             // metres before the end to slow; 0: on the last leg
   float turning = 0.5f;          // steering beyond this counts as a turn, taken slow
   float overspeed = 8;           // km/h over the wanted speed before the brake
+  int backUpFrames = 90;         // how long it backs up once stuck
 };
 
 struct CarPedals {
