@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
+#include "engine/packages/car/car_physics_controller.h"
 #include "engine/packages/radar/RadarSystem.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -38,6 +39,8 @@ void heicalcollision::start() {
 void heicalcollision::onCollisionEnter(Collision& collision) {
   GameObject* o = collision.gameObject;
   if (!o) return;
+  // Until the driver is aboard the bus stands parked: the driver walking into it is no knock.
+  if (auto* car = gameObject().getComponent<CarPhysicsController>(); car && !car->canControl) return;
   log("Bus Takra with Cone " + o->name + "jjj" + o->tag);
   if (o->tag != "ground" && o->tag != "parking" && !isCollided) loseLife();
   if (o->tag == "cars") stopTrafficCar(*o);

@@ -1,7 +1,7 @@
 #pragma once
-// The bus in traffic: each knock costs a life (the icons go one by one), a traffic car that was
-// hit stands 3 s and drives on, and the last life, a civilian or a passenger run over fail the
-// level with the reason on screen.
+// The bus in traffic, once its driver is aboard: each knock costs a life (the icons go one by
+// one), a traffic car that was hit stands 3 s and drives on, and the last life, a civilian or a
+// passenger run over fail the level with the reason on screen.
 #include <string>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "app/game_classes.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "engine/packages/car/car_physics_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"
@@ -60,6 +61,7 @@ TEST_F(Level13Scene, LeftAloneTheTrafficNeverStandsLongerThanTenSecondsUnblocked
 TEST_F(Level13Scene, DrivingIntoATrafficCarCostsALifeAndStopsItThreeSeconds) {
   rt.stepFrames(60);
   GameObject& bus = *rt.find("Bus");
+  bus.getComponent<CarPhysicsController>()->canControl = true;  // the driver is aboard
   GameObject& target = car(1);
   const vec3 at = target.transform().position();
   bus.transform().setPosition(at + vec3(-5, 0, 0));

@@ -6,6 +6,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/packages/radar/RadarSystem.h"
 #include "engine/input/input.h"
+#include "engine/packages/car/car_physics_controller.h"
 #include "engine/physics/physics.h"
 #include "missions/CharterScript.h"
 #include "missions/heicalcollision.h"
@@ -173,6 +174,20 @@ TEST_F(BusInTraffic, RunningOverACivilianFailsTheLevelWithLivesLeft) {
   EXPECT_FALSE(level.failed->activeSelf());
   seconds(0.1f);
   EXPECT_TRUE(level.failed->activeSelf());
+  EXPECT_EQ(bus->lifeCount, 4);
+}
+
+TEST_F(BusInTraffic, AParkedBusNobodyDrivesYetTakesNoKnockNorRunsAnyoneOver) {
+  loadTown(5);
+  auto* car = rt().find("Bus")->addComponent<CarPhysicsController>();
+  car->canControl = false;
+  knock("Walker");
+  knock("Cone");
+  EXPECT_EQ(bus->lifeCount, 5);
+  EXPECT_EQ(rt().find("FailText")->getComponent<TextMesh>()->text, "");
+  EXPECT_TRUE(moving("Walker"));
+  car->canControl = true;
+  knock("Cone");
   EXPECT_EQ(bus->lifeCount, 4);
 }
 
