@@ -123,6 +123,13 @@ void DriverHands::steerTo(Runtime& rt, GameObject& vehicle, float wantedTotal) {
   key(rt, false, turnLeft ? predicted > wantedTotal : predicted > wantedTotal + (turnRight ? 2 : 1) * kSlack);
 }
 
+void DriverHands::carKeys(Runtime& rt, const CarPedals& pedals) {
+  hold(rt, Key::W, pedals.gas);
+  hold(rt, Key::S, pedals.brake);
+  hold(rt, Key::D, pedals.right);
+  hold(rt, Key::A, pedals.left);
+}
+
 void DriverHands::letGoOfTheKeys(Runtime& rt) {
   key(rt, false, false);
   key(rt, true, false);

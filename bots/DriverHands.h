@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "bots/CarRoute.h"
 #include "engine/core/math.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
@@ -52,6 +53,8 @@ class DriverHands {
   void steerTo(Runtime& rt, const std::string& vehicle, float wantedTotal);
   void steerTo(Runtime& rt, GameObject& vehicle, float wantedTotal);
   void letGoOfTheKeys(Runtime& rt);
+  /// Holds W, S, D and A as a car-package vehicle's `pedals` say.
+  void carKeys(Runtime& rt, const CarPedals& pedals);
 
   /// Drags `slider`'s knob toward `value`, at most `pixelsPerFrame` a frame: takes hold of
   /// the knob first. True once the pointer is there (the knob is still held).

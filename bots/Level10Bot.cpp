@@ -1,16 +1,14 @@
 // Plays the concrete-smoothing level as a person at a desktop would: the mouse held on the gas
-// pad, the arrow keys on the wheel. It drives the seven columns of patches in an order whose
-// lanes lie far enough apart to turn between, with a wide loop at each end, then goes back for
-// any patch the ray missed.
-#include <algorithm>
+// pad, the arrow keys on the wheel. It drives up the first lane of patches, round into the next
+// and down it, and so on, then goes back for any patch the ray missed.
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "bots/BotBase.h"
 #include "bots/DriverHands.h"
+#include "bots/Pursuit.h"
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
 #include "engine/core/game_object.h"
@@ -22,15 +20,16 @@ namespace {
 
 constexpr float kWheelbase = 3.2f;
 constexpr float kTurnRadius = 7;  // the roller at full lock, with some margin
+constexpr float kTurnOut = 2;     // past a lane's end before the U-turn starts
 constexpr int kPatches = 49;
 constexpr int kStuckFrames = 75;
 constexpr int kReverseFrames = 150;
 
-// The columns' x, in driving order (up, down, up, ...); one lane to the next is at least 13.5 m.
-constexpr float kLanes[] = {-13.5f, 0, 13.5f, -4.5f, 9, -9, 4.5f};
-constexpr float kSouthEnd = -24, kNorthEnd = 16;  // beyond the slab's first and last rows
+// The lanes' x, in driving order (up, down, up, down).
+constexpr float kLanes[] = {-18, -6, 6, 18};
+constexpr float kSouthEnd = -26, kNorthEnd = 20;  // beyond the lanes' first and last patches
 
-// The lanes and the loops between them: past the end, out a little, round and into the next.
+// The lanes and the U-turns between them.
 std::vector<vec3> route() {
   std::vector<vec3> r;
   bool north = true;
@@ -39,10 +38,10 @@ std::vector<vec3> route() {
     r.push_back({x, 0, north ? kSouthEnd : kNorthEnd});
     r.push_back({x, 0, end});
     if (i + 1 < std::size(kLanes)) {
-      const float next = kLanes[i + 1], side = next > x ? -1.0f : 1.0f;
-      r.push_back({x + side * 2, 0, end + out * 6});
-      r.push_back({(x + next) / 2, 0, end + out * 14});
-      r.push_back({next - side * 2, 0, end + out * 6});
+      const float next = kLanes[i + 1];
+      r.push_back({x, 0, end + out * kTurnOut});
+      r.push_back({(x + next) / 2, 0, end + out * (kTurnOut + kTurnRadius)});
+      r.push_back({next, 0, end + out * kTurnOut});
     }
     north = !north;
   }
@@ -65,7 +64,7 @@ class Level10Bot : public BotBase {
     if (!car || !body) return;
     Transform& t = roller->transform();
     vec3 aim{0};
-    bool onRoute = routePoint(t, aim);
+    bool onRoute = route_.next(t, aim);
     GameObject* target = onRoute ? nullptr : chooseTarget(rt, *roller);
     if (target) aim = target->transform().position();
     const float maxSteer = Rotation::kLimit / car->divider;
@@ -78,11 +77,7 @@ class Level10Bot : public BotBase {
     if (!onRoute && !target) {
       hands_.steerTo(rt, *roller, 0);  // nothing in reach: straighten out until a patch is
     } else {
-      Local l = toLocal(t, aim);
-      float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
-      float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
-      if (l.z < 0) steer = l.x >= 0 ? maxSteer : -maxSteer;
-      steer = std::clamp(steer * 1.3f, -maxSteer, maxSteer);
+      const float steer = pursuitSteer(t, aim, kWheelbase, maxSteer);
       hands_.steerTo(rt, *roller, steer * car->divider);
     }
 
@@ -95,45 +90,21 @@ class Level10Bot : public BotBase {
     }
   }
 
-  // The nearest rough patch the roller can reach driving forward (outside both circles it
-  // drives at full lock); kept until it is smoothed.
+  // The nearest rough patch the roller can reach driving forward; kept until it is done.
   GameObject* chooseTarget(Runtime& rt, GameObject& roller) {
-    auto reachable = [&](GameObject& p) {
-      Local l = toLocal(roller.transform(), p.transform().position());
-      return std::min(std::hypot(l.x - kTurnRadius, l.z), std::hypot(l.x + kTurnRadius, l.z)) > kTurnRadius;
-    };
-    if (GameObject* p = target_.get(); p && rough(*p) && reachable(*p)) return p;
-    GameObject* best = nullptr;
-    float bestCost = std::numeric_limits<float>::max();
-    for (int n = 1; n <= kPatches; ++n) {
-      GameObject* p = find(rt, "Patches/patch" + std::to_string(n));
-      if (!p || !rough(*p) || !reachable(*p)) continue;
-      Local l = toLocal(roller.transform(), p->transform().position());
-      float cost = std::hypot(l.x, l.z) + 6 * std::abs(std::atan2(l.x, l.z));
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = p;
-      }
-    }
+    const Transform& t = roller.transform();
+    if (GameObject* p = target_.get(); p && rough(*p) && reachableForward(t, p->transform().position(), kTurnRadius))
+      return p;
+    std::vector<GameObject*> patches;
+    for (int n = 1; n <= kPatches; ++n)
+      if (GameObject* p = find(rt, "Patches/patch" + std::to_string(n)); p && rough(*p)) patches.push_back(p);
+    GameObject* best = cheapestReachable(t, patches, kTurnRadius, 6);
     target_ = best;
     return best;
   }
 
-  // The next point of the route still ahead, or false once it is driven.
-  bool routePoint(const Transform& roller, vec3& point) {
-    while (next_ < route_.size()) {
-      Local l = toLocal(roller, route_[next_]);
-      if (std::hypot(l.x, l.z) > 4 && l.z > 0) break;
-      ++next_;  // reached or passed
-    }
-    if (next_ >= route_.size()) return false;
-    point = route_[next_];
-    return true;
-  }
-
   DriverHands hands_;
-  std::vector<vec3> route_ = route();
-  std::size_t next_ = 0;
+  RouteAhead route_{route(), 4};
   bool reversing_ = false;
   int reverseFrames_ = 0;
   int slowFrames_ = 0;

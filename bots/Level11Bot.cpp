@@ -1,17 +1,16 @@
 // Plays the crew level as a person would: the walker's stick dragged toward the car's door
 // and then up the ramp to the truck's cab, then the loaded truck driven to the bay by the
 // house with W, S, A and D (on Android: fingers on the stick and on the truck's pedals).
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "bots/BotBase.h"
+#include "bots/CarRoute.h"
 #include "bots/DriverHands.h"
 #include "bots/WalkerHands.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/packages/car/car_physics_controller.h"
 #include "engine/runtime/runtime.h"
 
 namespace mw {
@@ -24,15 +23,8 @@ struct Point {
 const std::vector<Point> kToTheCar = {{-18.5f, -40}, {-13.5f, -40}};
 // Around the car's nose, to the foot of the truck's ramp, then up it to the cab.
 const std::vector<Point> kToTheTruck = {{-14.6f, -36.5f}, {0.3f, -33.2f}, {6.5f, -33.2f}};
-// Up the road to the bay at its end, by the house.
-const std::vector<Point> kToTheBay = {{8, -20}, {8, 37}};
 
 constexpr float kReached = 0.7f;         // metres from a walking waypoint
-constexpr float kDriveReached = 6;       // metres from a driving waypoint
-constexpr float kCruise = 32, kSlow = 16; // km/h
-constexpr float kSlowFor = 18;           // metres before the bay
-constexpr float kWheelbase = 4.3f;
-constexpr int kStuckFrames = 120, kBackUpFrames = 90;
 constexpr const char* kPedals = "controllers/Controls/Pedals/";
 
 float distance(vec3 p, Point q) { return std::hypot(p.x - q.x, p.z - q.z); }
@@ -90,55 +82,21 @@ class Level11Bot : public BotBase {
   }
 
   void drive(Runtime& rt, GameObject& truck) {
-    auto* car = truck.getComponent<CarPhysicsController>();
-    if (!car) return;
-    const vec3 at = truck.transform().position();
-    while (leg_ + 1 < kToTheBay.size() && distance(at, kToTheBay[leg_]) < kDriveReached) ++leg_;
-    const Point to = kToTheBay[leg_];
-    const Local l = toLocal(truck.transform(), vec3(to.x, 0, to.z));
-    const float kmh = car->forwardSpeedKmh();
-
-    // Pressed against something: back up a little with the wheels the other way.
-    slow_ = std::abs(kmh) < 1 && backUp_ == 0 ? slow_ + 1 : 0;
-    if (slow_ > kStuckFrames) {
-      backUp_ = kBackUpFrames;
-      slow_ = 0;
-    }
-    bool gas = false, brake = false;
-    float steer;
-    if (backUp_ > 0) {
-      --backUp_;
-      brake = true;  // held at a standstill, the brake backs the truck up
-      steer = l.x > 0 ? -1.0f : 1.0f;
-    } else {
-      const float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
-      steer = std::clamp(std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg / 20, -1.0f, 1.0f);  // pure pursuit
-      if (l.z < 0) steer = l.x >= 0 ? 1.0f : -1.0f;
-      const bool nearTheBay = distance(at, kToTheBay.back()) < kSlowFor;
-      const float wanted = nearTheBay || std::abs(steer) > 0.5f ? kSlow : kCruise;
-      gas = kmh < wanted;
-      brake = kmh > wanted + 8;
-    }
-    const bool right = steer > 0.15f, left = steer < -0.15f;
-    if (rt.world().platform() == kPlatformAndroid) {
-      fingers_.hold(rt, "gas", 1, gas);
-      fingers_.hold(rt, "brake", 2, brake);
-      fingers_.hold(rt, "right", 3, right);
-      fingers_.hold(rt, "left", 4, left);
-    } else {
-      hands_.hold(rt, Key::W, gas);
-      hands_.hold(rt, Key::S, brake);
-      hands_.hold(rt, Key::D, right);
-      hands_.hold(rt, Key::A, left);
-    }
+    const CarPedals p = toTheBay_.next(truck);
+    if (rt.world().platform() != kPlatformAndroid) return hands_.carKeys(rt, p);
+    fingers_.hold(rt, "gas", 1, p.gas);
+    fingers_.hold(rt, "brake", 2, p.brake);
+    fingers_.hold(rt, "right", 3, p.right);
+    fingers_.hold(rt, "left", 4, p.left);
   }
 
   WalkerHands stick_;
   DriverHands hands_;
   PedalFingers fingers_;
   bool firstStage_ = true;
-  std::size_t step_ = 0, leg_ = 0;
-  int slow_ = 0, backUp_ = 0;
+  std::size_t step_ = 0;
+  // Up the road to the bay at its end, by the house.
+  CarRoute toTheBay_{{{8, -20}, {8, 37}}, {.cruise = 32, .slow = 16, .wheelbase = 4.3f, .slowFor = 18}};
 };
 
 const BotRegistrar<Level11Bot> registrar("level11");

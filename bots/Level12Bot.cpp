@@ -1,6 +1,6 @@
 // Plays the slab-laying level as a person at a desktop would: the mouse held on the gas
-// pad, the arrow keys on the wheel. Up the west bed, round the turning area at the north
-// end, down the east bed; then to any slab the machine missed.
+// pad, the arrow keys on the wheel. Straight up the bed from its south end; then to any
+// slab the machine missed.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,11 +16,10 @@ namespace mw {
 namespace {
 
 constexpr float kWheelbase = 2.6f;
-constexpr float kMaxSteer = 30;
+constexpr float kMaxSteer = 20;
 constexpr int kSlabs = 92;
 
-const vec3 kRoute[] = {{-7, 0, -30}, {-7, 0, 37}, {-6, 0, 42}, {-3, 0, 45}, {0, 0, 46}, {3, 0, 45},
-                       {6, 0, 42},   {7, 0, 37},  {7, 0, 20}, {7, 0, 0},   {7, 0, -20}, {7, 0, -40}};
+const vec3 kRoute[] = {{0, 0, -30}, {0, 0, 0}, {0, 0, 38}};
 
 bool unlaid(GameObject& slab) {
   auto* c = slab.getComponent<BoxCollider>();

@@ -28,6 +28,7 @@ constexpr int kStones = 10;
 constexpr int kBackOutFrames = 120;
 constexpr int kTurnSwing = 50;  // frames of each half of a turn on the spot
 constexpr int kStuckFrames = 50;
+constexpr int kStageFrames = 600;  // circling the run-up point this long: back off and start over
 const vec3 kSkip{0, 0, 31};        // a point well inside the skip
 constexpr float kYardHalfWidth = 27, kYardSouth = -56;  // inside the fence, with room to turn
 
@@ -70,6 +71,10 @@ class Level15Bot : public BotBase {
     const float headingOff = std::abs(std::atan2(ahead.x, ahead.z));
 
     if (phase_ == Phase::Stage) {
+      if (++stageFrames_ > kStageFrames) {
+        backOut(rt);
+        return;
+      }
       const vec3 stage = s - d * runUp(s, d);
       const Local at = toLocal(t, stage);
       // Backs to it when it is behind (past a stone in the way, not into it), drives round to
@@ -87,6 +92,7 @@ class Level15Bot : public BotBase {
       if (std::hypot(at.x, at.z) < 3) {
         phase_ = headingOff < 0.9f ? Phase::Align : Phase::Turn;  // a turn on the spot only when far off
         turnFrames_ = 0;
+        stageFrames_ = 0;
       }
       return;
     }
@@ -123,6 +129,7 @@ class Level15Bot : public BotBase {
     backedInto_ = hands_.feetNow().reverse;  // held up while reversing: get out forward
     phase_ = Phase::BackOut;
     backFrames_ = kBackOutFrames;
+    stageFrames_ = 0;
     slowFrames_ = 0;
     target_ = nullptr;
     hands_.letGoOfTheKeys(rt);
@@ -194,6 +201,7 @@ class Level15Bot : public BotBase {
   Phase phase_ = Phase::Stage;
   int backFrames_ = 0;
   int turnFrames_ = 0;
+  int stageFrames_ = 0;
   bool backedInto_ = false;
   int slowFrames_ = 0;
   float maxSteer_ = 30;

@@ -1,6 +1,5 @@
 // Plays the levelling level as a person at a desktop would: the mouse held on the gas pad,
 // the arrow keys on the steering wheel, the gear pad to back out of a corner.
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "bots/BotBase.h"
 #include "bots/DriverHands.h"
+#include "bots/Pursuit.h"
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
 #include "engine/core/game_object.h"
@@ -73,11 +73,7 @@ class Level4Bot : public BotBase {
       hands_.steerTo(rt, *roller, 0);
     } else {
       const float maxSteer = Rotation::kLimit / car->divider;
-      Local l = toLocal(t, target->transform().position());
-      float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
-      float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
-      if (l.z < 0) steer = l.x >= 0 ? maxSteer : -maxSteer;
-      steer = std::clamp(steer * 1.3f, -maxSteer, maxSteer);
+      const float steer = pursuitSteer(t, target->transform().position(), kWheelbase, maxSteer);
       hands_.steerTo(rt, *roller, steer * car->divider);
     }
 
@@ -97,26 +93,17 @@ class Level4Bot : public BotBase {
     }
   }
 
-  // The nearest mound the roller can reach driving forward: not inside either circle it
-  // would drive at full lock. The current target is kept until it is done.
+  // The nearest mound the roller can reach driving forward; the current one is kept until
+  // it is done.
   GameObject* chooseTarget(Runtime& rt, GameObject& roller) {
-    auto reachable = [&](GameObject& m) {
-      Local l = toLocal(roller.transform(), m.transform().position());
-      return std::min(std::hypot(l.x - kTurnRadius, l.z), std::hypot(l.x + kTurnRadius, l.z)) > kTurnRadius;
-    };
-    if (GameObject* m = target_.get(); m && m->activeInHierarchy() && reachable(*m)) return m;
-    GameObject* best = nullptr;
-    float bestCost = std::numeric_limits<float>::max();
-    for (int n = 1; n <= kMounds; ++n) {
-      GameObject* m = findActive(rt, moundName(n));
-      if (!m || !reachable(*m)) continue;
-      Local l = toLocal(roller.transform(), m->transform().position());
-      float cost = std::hypot(l.x, l.z) + kTurnCost * std::abs(std::atan2(l.x, l.z));
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = m;
-      }
-    }
+    const Transform& t = roller.transform();
+    if (GameObject* m = target_.get();
+        m && m->activeInHierarchy() && reachableForward(t, m->transform().position(), kTurnRadius))
+      return m;
+    std::vector<GameObject*> mounds;
+    for (int n = 1; n <= kMounds; ++n)
+      if (GameObject* m = findActive(rt, moundName(n))) mounds.push_back(m);
+    GameObject* best = cheapestReachable(t, mounds, kTurnRadius, kTurnCost);
     target_ = best;
     return best;
   }

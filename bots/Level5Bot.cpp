@@ -1,13 +1,14 @@
 // Plays the watering level as a person at a desktop would: the water switched on with its
 // button, the mouse held on the gas pad, the arrow keys on the wheel. It drives up the west
 // half of the field and down the east half, then back to any patch the spray missed.
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "bots/BotBase.h"
 #include "bots/DriverHands.h"
+#include "bots/Pursuit.h"
 #include "driving/CarController.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
@@ -45,7 +46,7 @@ class Level5Bot : public BotBase {
     if (!car || !body) return;
     Transform& t = tanker->transform();
     vec3 aim{0};
-    bool onRoute = routePoint(t, aim);
+    bool onRoute = route_.next(t, aim);
     GameObject* target = onRoute ? nullptr : chooseTarget(rt, *tanker);
     if (target) aim = target->transform().position();
 
@@ -59,11 +60,7 @@ class Level5Bot : public BotBase {
     if (!onRoute && !target) {
       hands_.steerTo(rt, *tanker, 0);  // nothing in reach: straighten out until a patch comes into reach
     } else {
-      Local l = toLocal(t, aim);
-      float d2 = std::max(l.x * l.x + l.z * l.z, 1.0f);
-      float steer = std::atan(kWheelbase * 2 * l.x / d2) * kRad2Deg;  // pure pursuit
-      if (l.z < 0) steer = l.x >= 0 ? kMaxSteer : -kMaxSteer;
-      steer = std::clamp(steer * 1.3f, -kMaxSteer, kMaxSteer);
+      const float steer = pursuitSteer(t, aim, kWheelbase, kMaxSteer);
       hands_.steerTo(rt, *tanker, steer * car->divider);
     }
 
@@ -89,39 +86,17 @@ class Level5Bot : public BotBase {
     return false;
   }
 
+  // The nearest dry patch the tanker can reach driving forward; kept until it is done.
   GameObject* chooseTarget(Runtime& rt, GameObject& tanker) {
-    auto reachable = [&](GameObject& p) {
-      Local l = toLocal(tanker.transform(), p.transform().position());
-      return std::min(std::hypot(l.x - kTurnRadius, l.z), std::hypot(l.x + kTurnRadius, l.z)) > kTurnRadius;
-    };
-    if (GameObject* p = target_.get(); p && isDry(*p) && reachable(*p)) return p;
-    GameObject* best = nullptr;
-    float bestCost = std::numeric_limits<float>::max();
-    for (int n = 1; n <= kPatches; ++n) {
-      GameObject* p = find(rt, "Patches/patch" + std::to_string(n));
-      if (!p || !isDry(*p) || !reachable(*p)) continue;
-      Local l = toLocal(tanker.transform(), p->transform().position());
-      float cost = std::hypot(l.x, l.z) + 6 * std::abs(std::atan2(l.x, l.z));
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = p;
-      }
-    }
+    const Transform& t = tanker.transform();
+    if (GameObject* p = target_.get(); p && isDry(*p) && reachableForward(t, p->transform().position(), kTurnRadius))
+      return p;
+    std::vector<GameObject*> patches;
+    for (int n = 1; n <= kPatches; ++n)
+      if (GameObject* p = find(rt, "Patches/patch" + std::to_string(n)); p && isDry(*p)) patches.push_back(p);
+    GameObject* best = cheapestReachable(t, patches, kTurnRadius, 6);
     target_ = best;
     return best;
-  }
-
-  // The next point of the lane route still ahead, or false once the route is driven.
-  bool routePoint(const Transform& tanker, vec3& point) {
-    constexpr std::size_t n = std::size(kRoute);
-    while (routeNext_ < n) {
-      Local l = toLocal(tanker, kRoute[routeNext_]);
-      if (std::hypot(l.x, l.z) > 5 && l.z > 0) break;
-      ++routeNext_;  // reached or passed
-    }
-    if (routeNext_ >= n) return false;
-    point = kRoute[routeNext_];
-    return true;
   }
 
   DriverHands hands_;
@@ -129,7 +104,7 @@ class Level5Bot : public BotBase {
   int reverseFrames_ = 0;
   int slowFrames_ = 0;
   int waterRetry_ = 0;
-  std::size_t routeNext_ = 0;
+  RouteAhead route_{{std::begin(kRoute), std::end(kRoute)}, 5};
   Ref<GameObject> target_;
 };
 

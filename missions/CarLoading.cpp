@@ -10,6 +10,7 @@
 #include "engine/packages/radar/RadarSystem.h"
 #include "engine/physics/physics.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/StepHint.h"
 #include "missions/CharterScript.h"
 #include "missions/by_index.h"
 
@@ -159,6 +160,7 @@ bool CarLoading::stopInBay(GameObject& entered) {
     p.require<Animation>().crossFade("walk");
     p.require<CharterScript>().setEnabled(true);
   }
+  StepHint::say(*this, bay->picking ? "Workers are getting on" : "Workers are getting off");
   startRoutine(bay->routine, Arg(bay->picking));
   return true;
 }
@@ -173,6 +175,7 @@ void CarLoading::setControlsShown(bool on) {
 }
 
 void CarLoading::release() {
+  StepHint::say(*this, "");
   gameObject().require<Rigidbody>().setKinematic(false);
   if (auto* radar = gameObject().getComponent<RadarSystem>()) radar->setEnabled(true);
   setControlsShown(true);

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "levelflow/StepHint.h"
 
 namespace mw {
 
@@ -13,12 +14,14 @@ void stopCar::onTriggerEnter(Collider& other) {
   entered.setActive(false);
   log("Car Collided with the box!");
   gameObject().require<Rigidbody>().setKinematic(true);
+  StepHint::say(*this, "Stopped at the line: 3 s");
   startRoutine("delay");
 }
 
 Routine stopCar::delay() {
   co_await wait(kStop);
   gameObject().require<Rigidbody>().setKinematic(false);
+  StepHint::say(*this, "");
 }
 
 }  // namespace mw

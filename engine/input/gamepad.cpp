@@ -5,6 +5,23 @@
 
 namespace mw {
 
+std::optional<PadButton> padButtonFromName(std::string_view name) {
+  static constexpr std::pair<std::string_view, PadButton> kNames[] = {
+      {"a", PadButton::A},         {"b", PadButton::B},           {"y", PadButton::Y},
+      {"start", PadButton::Start}, {"dpleft", PadButton::DpadLeft}, {"dpright", PadButton::DpadRight}};
+  for (auto [n, b] : kNames)
+    if (n == name) return b;
+  return std::nullopt;
+}
+
+std::optional<PadAxis> padAxisFromName(std::string_view name) {
+  static constexpr std::pair<std::string_view, PadAxis> kNames[] = {
+      {"leftx", PadAxis::LeftX}, {"lefttrigger", PadAxis::TriggerLeft}, {"righttrigger", PadAxis::TriggerRight}};
+  for (auto [n, a] : kNames)
+    if (n == name) return a;
+  return std::nullopt;
+}
+
 void Gamepad::setButton(PadButton b, bool down) {
   buttons_[static_cast<std::size_t>(b)] = down;
   refresh();

@@ -5,6 +5,8 @@
 //   left trigger: Down (brake)   A: R (gear)   Y: C (view)   Start or B: Escape (pause, back)
 // The window layer feeds it from SDL's game controller; tests and bots feed it directly.
 #include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -13,6 +15,11 @@ namespace mw {
 
 enum class PadButton { A, B, Y, Start, DpadLeft, DpadRight, Count };
 enum class PadAxis { LeftX, TriggerLeft, TriggerRight, Count };
+
+/// "a", "b", "y", "start", "dpleft", "dpright" and "leftx", "lefttrigger", "righttrigger"
+/// (SDL's names, as scripted input writes them); nullopt if unknown.
+std::optional<PadButton> padButtonFromName(std::string_view name);
+std::optional<PadAxis> padAxisFromName(std::string_view name);
 
 class Gamepad {
  public:

@@ -357,6 +357,11 @@ void Runtime::apply(const ScriptedInput& s, long long frame) {
       e.tilt = s.tilt;
       emit(e);
       return;
+    case ScriptedInput::Kind::Pad:
+      if (s.padButton) pad_.setButton(*s.padButton, s.padDown);
+      if (s.padAxis) pad_.setAxis(*s.padAxis, s.padValue);
+      for (const InputEvent& k : pad_.takeEvents()) emit(k);
+      return;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/scripted_input.h"
@@ -122,6 +123,7 @@ class Runtime {
   std::vector<InputEvent> delivered_;
   std::unique_ptr<LevelBot> bot_;
   std::unique_ptr<std::ofstream> record_;
+  Gamepad pad_;  // the pad of scripted "pad" lines
   vec2 lastPointer_{0};
   vec2 lastTouch_[10]{};
 };

@@ -62,8 +62,8 @@ bool parseInputLine(std::string_view text, ScriptedInput& out, std::string& erro
   }
   s.frame = f->get<long long>();
   int kinds = 0;
-  for (const char* k : {"press", "mouse", "touch", "key", "tilt"}) kinds += j.contains(k) ? 1 : 0;
-  if (kinds != 1) { error = "needs exactly one of \"press\", \"mouse\", \"touch\", \"key\", \"tilt\""; return false; }
+  for (const char* k : {"press", "mouse", "touch", "key", "tilt", "pad"}) kinds += j.contains(k) ? 1 : 0;
+  if (kinds != 1) { error = "needs exactly one of \"press\", \"mouse\", \"touch\", \"key\", \"tilt\", \"pad\""; return false; }
 
   if (auto p = j.find("press"); p != j.end()) {
     if (!p->is_string() || p->get<std::string>().empty()) { error = "\"press\" must be an object path"; return false; }
@@ -103,6 +103,25 @@ bool parseInputLine(std::string_view text, ScriptedInput& out, std::string& erro
     if (a == "down") s.event = InputEvent::Kind::KeyDown;
     else if (a == "up") s.event = InputEvent::Kind::KeyUp;
     else { error = "\"state\" must be \"down\" or \"up\""; return false; }
+  } else if (auto pad = j.find("pad"); pad != j.end()) {
+    s.kind = ScriptedInput::Kind::Pad;
+    const std::string name = pad->is_string() ? pad->get<std::string>() : std::string();
+    if ((s.padButton = padButtonFromName(name))) {
+      auto st = j.find("state");
+      std::string a = st != j.end() && st->is_string() ? st->get<std::string>() : std::string();
+      if (a != "down" && a != "up") { error = "a pad button's \"state\" must be \"down\" or \"up\""; return false; }
+      s.padDown = a == "down";
+    } else if ((s.padAxis = padAxisFromName(name))) {
+      auto v = j.find("value");
+      if (v == j.end() || !v->is_number() || !std::isfinite(v->get<double>()) || std::fabs(v->get<double>()) > 1) {
+        error = "a pad axis needs \"value\": a number from -1 to 1";
+        return false;
+      }
+      s.padValue = v->get<float>();
+    } else {
+      error = "unknown pad control \"" + name + "\" (a, b, y, start, dpleft, dpright, leftx, lefttrigger, righttrigger)";
+      return false;
+    }
   } else {
     s.kind = ScriptedInput::Kind::Tilt;
     float v[3];

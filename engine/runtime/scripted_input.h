@@ -6,6 +6,8 @@
 //   {"frame": 41, "touch": 0, "phase": "began", "at": [120, 90]}
 //   {"frame": 90, "key": "Escape", "state": "up"}
 //   {"frame": 95, "tilt": [0.3, 0, 0]}
+//   {"frame": 96, "pad": "a", "state": "down"}              a game controller's button ("up")
+//   {"frame": 97, "pad": "righttrigger", "value": 1}        or axis (sticks -1..1, triggers 0..1)
 // Positions are bottom-up pixels. Blank lines and lines starting with '#' are skipped.
 #include <optional>
 #include <string>
@@ -13,12 +15,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
 namespace mw {
 
 struct ScriptedInput {
-  enum class Kind { Press, Pointer, Touch, Key, Tilt };
+  enum class Kind { Press, Pointer, Touch, Key, Tilt, Pad };
   Kind kind = Kind::Press;
   long long frame = 0;
   InputEvent::Kind event = InputEvent::Kind::MouseDown;  // Pointer, Touch and Key lines
@@ -27,6 +30,10 @@ struct ScriptedInput {
   int finger = 0;
   Key key = Key::Escape;
   vec3 tilt{0};
+  std::optional<PadButton> padButton;  // Pad lines: a button, with `padDown`
+  bool padDown = false;
+  std::optional<PadAxis> padAxis;      // or an axis, with `padValue`
+  float padValue = 0;
   int line = 0;  // in its file, for messages; 0 when made in code
 };
 

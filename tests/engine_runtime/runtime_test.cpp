@@ -167,6 +167,30 @@ TEST(Runtime, AnInputFileAppliesEachLineAtItsFrame) {
   EXPECT_FALSE(rt.loadInputFile(fs::path(::testing::TempDir()) / "no_such_input.jsonl", error));
 }
 
+// Pad lines work the game controller, which holds the keys it stands for: a window run
+// under a virtual display can be driven by a script of pad events.
+TEST(Runtime, PadLinesPressTheKeysThePadStandsFor) {
+  Runtime rt(fixtureOptions());
+  ASSERT_TRUE(rt.loadSceneJson(kPressScene)) << rt.lastError();
+  std::vector<ScriptedInput> script;
+  std::string error;
+  ASSERT_TRUE(parseInputScript("{\"frame\": 1, \"pad\": \"righttrigger\", \"value\": 1}\n"
+                               "{\"frame\": 1, \"pad\": \"leftx\", \"value\": -0.9}\n"
+                               "{\"frame\": 2, \"pad\": \"a\", \"state\": \"down\"}\n"
+                               "{\"frame\": 3, \"pad\": \"righttrigger\", \"value\": 0}\n",
+                               script, error))
+      << error;
+  rt.addScript(script);
+  rt.step();
+  EXPECT_TRUE(Input::get().key(Key::Up));
+  EXPECT_TRUE(Input::get().key(Key::Left));
+  rt.step();
+  EXPECT_TRUE(Input::get().keyDown(Key::R));
+  rt.step();
+  EXPECT_FALSE(Input::get().key(Key::Up));
+  EXPECT_TRUE(Input::get().key(Key::Left)) << "the stick is still over";
+}
+
 // A FIFO named with --input: read until its writer closes it, and never waited on for ever.
 TEST(Runtime, AnInputFifoIsReadWithinABoundedWait) {
   struct Case {

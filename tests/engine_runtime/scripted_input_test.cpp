@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptedInputRefused,
                                            BadLine{R"({"frame": 1, "key": "Banana", "state": "up"})", "unknown key \"Banana\""},
                                            BadLine{R"({"frame": 1, "key": "Escape"})", "\"state\""},
                                            BadLine{R"({"frame": 1, "tilt": [0, 1]})", "[x, y, z]"},
-                                           BadLine{R"({"frame": 1, "tilt": [0, 1e300, 0]})", "[x, y, z]"}));
+                                           BadLine{R"({"frame": 1, "tilt": [0, 1e300, 0]})", "[x, y, z]"},
+                                           BadLine{R"({"frame": 1, "pad": "x", "state": "down"})", "unknown pad control \"x\""},
+                                           BadLine{R"({"frame": 1, "pad": "a"})", "\"state\""},
+                                           BadLine{R"({"frame": 1, "pad": "righttrigger", "value": 2})", "-1 to 1"},
+                                           BadLine{R"({"frame": 1, "pad": "leftx"})", "\"value\""}));
 
 TEST(ScriptedInputFormat, ADeepValueIsRefusedNotACrash) {
   for (const char* field : {"key", "press", "at", "frame"}) {

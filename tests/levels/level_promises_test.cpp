@@ -295,7 +295,7 @@ const LevelRow kRows[] = {
       "controllers/Controls/Pedals/handbrake", "controllers/Controls/Pedals/left", "controllers/Controls/Pedals/right",
       "HUD11/robootbtn", "HUD11/rpm"},
      [] { return std::make_unique<CrewThenTruck>(); }},
-    {12, "Drive the slab-laying machine\nover the first floor's two beds\nto lay all 92 slabs.",
+    {12, "Drive the slab-laying machine\nalong the first floor's bed\nto lay all 92 slabs.",
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
      "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},

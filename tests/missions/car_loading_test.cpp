@@ -9,6 +9,7 @@
 #include "engine/packages/radar/RadarSystem.h"
 #include "engine/physics/physics.h"
 #include "missions/CarLoading.h"
+#include "levelflow/StepHint.h"
 #include "missions/CharterScript.h"
 #include "tests/support/level_flow_test.h"
 
@@ -86,6 +87,7 @@ class CarBays : public test::LevelFlowTest {
   bool walking(int n) { return rt().find("People/passanger" + std::to_string(n))->getComponent<CharterScript>()->enabled(); }
   bool stopped() { return vehicle->getComponent<Rigidbody>()->isKinematic(); }
   bool padsShown() { return test::imageOn(level.pads[0]) && test::imageOn(level.pads[4]) && on("Tilt"); }
+  StepHint& hint() { return *rt().find(StepHint::kPath)->getComponent<StepHint>(); }
   GameObject* vehicle = nullptr;
   CarLoading* loading = nullptr;
 };
@@ -99,6 +101,8 @@ TEST_F(CarBays, ABayHoldsTheVehicleOnItsMarkerWhileThePassengerLeaves) {
   EXPECT_FALSE(vehicle->getComponent<RadarSystem>()->enabled());
   EXPECT_TRUE(walking(1));
   EXPECT_TRUE(rt().find("People/passanger1")->getComponent<Animation>()->isPlaying("walk"));
+  frames(1);
+  EXPECT_EQ(hint().text(), "Workers are getting off") << "the hint says what the wait is for";
   const Transform& marker = rt().find("Bays/Bay1/pCube1")->transform();
   seconds(3);
   EXPECT_EQ(vehicle->transform().position(), marker.position()) << "kinematic: it keeps the marker's pose exactly";
@@ -109,6 +113,7 @@ TEST_F(CarBays, ABayHoldsTheVehicleOnItsMarkerWhileThePassengerLeaves) {
   EXPECT_TRUE(vehicle->getComponent<RadarSystem>()->enabled());
   EXPECT_FALSE(on("People/passanger1"));
   EXPECT_EQ(loading->passangerCounter, 1);
+  EXPECT_NE(hint().text(), "Workers are getting off");
 }
 
 TEST_F(CarBays, TheDropAtTheSecondBayWaits3Point3SecondsTheOthers3Point5) {

@@ -280,21 +280,37 @@ Layout slabPanels() {
                  {"children", {{{"name", "Walls"}, {"children", walls}}, {{"name", "Roof"}, {"children", roof}}}}});
 }
 
-// The 92 first-floor slabs, hidden until the machine passes over them: two lanes of 46,
-// 14 m apart, each slab a little above the bed so the machine's ray meets it first.
+// The 92 first-floor slabs, hidden until the machine passes over them: one straight bed
+// down the middle of the plot, so holding the gas lays them all, with room at the north
+// end to turn back for any missed. Each slab is far wider than the machine, to forgive a
+// drift of two metres either way, and sits a little above the bed so the machine's ray
+// meets it first.
 Layout layingSlabs() {
   json children = json::array();
-  int n = 0;
-  for (double x : {-7.0, 7.0})
-    for (int i = 0; i < 46; ++i) {
-      json slab = object(nth("slab", ++n), {x, 0.4, -36.8 + 1.6 * i},
-                         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {3.2, 0.2, 1.56}}},
-                          {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
-                           {"size", {3.16, 0.12, 1.56}}}});
-      slab["tag"] = "slap";
-      children.push_back(std::move(slab));
-    }
+  for (int i = 0; i < 92; ++i) {
+    json slab = object(nth("slab", i + 1), {0, 0.4, -36.4 + 0.8 * i},
+                       {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6.0, 0.2, 0.8}}},
+                        {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
+                         {"size", {5.96, 0.12, 0.78}}}});
+    slab["tag"] = "slap";
+    children.push_back(std::move(slab));
+  }
   return prefab("layouts/level12_slabs", {{"name", "Slabs"}, {"transform", {{"position", {0, 0.06, 0}}}}, {"children", children}});
+}
+
+// The first floor's 49 concrete patches in four lanes side by side, 12 m apart, so that a
+// U-turn at full lock leads from the end of one lane into the next and a roller anywhere in
+// a lane smooths it: 13 in the first lane, 12 in the others, each lane centred on one row.
+Layout concreteLanes() {
+  json children = json::array();
+  int n = 0;
+  const int counts[] = {13, 12, 12, 12};
+  for (int lane = 0; lane < 4; ++lane) {
+    const double x = -18 + 12 * lane, pitch = 3.2, first = -2.8 - pitch * (counts[lane] - 1) / 2;
+    for (int i = 0; i < counts[lane]; ++i)
+      children.push_back(use("earthworks/concrete_patch", nth("patch", ++n), {x, 0.02, first + pitch * i}));
+  }
+  return prefab("layouts/level10_patches", {{"name", "Patches"}, {"children", children}});
 }
 
 // ---- the town's traffic: cars round the inner lanes of the ring road (each from its own
@@ -364,12 +380,11 @@ std::vector<Layout> layouts() {
       grid({"layouts/level4_markers", "Markers", "earthworks/marker", "indi", level4Columns, level4Rows, 4.6,
             {{"Number", {{"active", false}}}}}),
       grid({"layouts/level4_patches", "Patches", "earthworks/patch", "patch", level4Columns, level4Rows, 0.015}),
-      grid({"layouts/level10_patches", "Patches", "earthworks/concrete_patch", "patch", steps(-13.5, 4.5, 7),
-            steps(-17.5, 4.5, 7), 0.02}),
       grid({"layouts/level5_patches", "Patches", "earthworks/dry_patch", "patch", steps(-13, 6.5, 5), steps(-37, 7, 10),
             0.02}),
   };
-  for (Layout l : {rodBundle(), rodFrames(), slabBundle(), slabPanels(), layingSlabs(), townTraffic()}) all.push_back(std::move(l));
+  for (Layout l : {concreteLanes(), rodBundle(), rodFrames(), slabBundle(), slabPanels(), layingSlabs(), townTraffic()})
+    all.push_back(std::move(l));
   for (bool left : {true, false}) {
     const std::string side = left ? "_left" : "_right";
     all.push_back(tyre({"vehicles/tyres/roller" + side, 0.64, 0.48, "#F2B705", 0.7, 0.245, 0.25, 0.62, 0.5, left}));
