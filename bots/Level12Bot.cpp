@@ -19,7 +19,7 @@ constexpr float kWheelbase = 2.6f;
 constexpr float kMaxSteer = 20;
 constexpr int kSlabs = 92;
 
-const vec3 kRoute[] = {{0, 0, -40}, {0, 0, 0}, {0, 0, 47}};
+const vec3 kRoute[] = {{0, 0, -30}, {0, 0, 0}, {0, 0, 38}};
 
 bool unlaid(GameObject& slab) {
   auto* c = slab.getComponent<BoxCollider>();

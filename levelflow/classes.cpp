@@ -16,6 +16,7 @@
 #include "levelflow/SoundSwitch.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
+#include "levelflow/TouchText.h"
 #include "levelflow/calculateTime.h"
 
 namespace mw {
@@ -27,6 +28,7 @@ void registerLevelflowClasses() {
   registry.add<LevelStart>();
   registry.add<Missions>();
   registry.add<calculateTime>();
+  registry.add<TouchText>();
   registry.add<GuideArrow>();
   registry.add<LevelKeys>();
   registry.add<ProgressPop>();

@@ -7,10 +7,11 @@
 #include "engine/runtime/level_bot.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/LevelState.h"
+#include "levelflow/TimeController.h"
 
 namespace bench {
 
-LevelFigures levelFrames(int buildIndex, int frames) {
+LevelFigures levelFrames(int buildIndex, int maxFrames) {
   mw::registerGameClasses();
   mw::resetLevelState();
   LevelFigures f;
@@ -28,13 +29,11 @@ LevelFigures levelFrames(int buildIndex, int frames) {
     rt.setBot(std::move(bot));
     f.bot = true;
   }
-  rt.stepFrames(59);
+  auto done = [&] { return rt.bot() ? rt.bot()->finished() : mw::TimeController::isTimeOver; };
   double start = threadSeconds();
   int n = 0;
-  for (; n < frames; ++n) {
-    if (rt.bot() && rt.bot()->finished()) break;
-    rt.step();
-  }
+  for (; n < maxFrames && !done(); ++n) rt.step();
+  f.finished = done();
   f.frames = n;
   f.frameMs = n > 0 ? (threadSeconds() - start) * 1000 / n : 0;
   return f;

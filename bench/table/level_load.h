@@ -8,12 +8,14 @@ struct LevelFigures {
   bool loaded = false;
   std::string error;
   bool bot = false;
+  bool finished = false;  // the bot won, or (no bot) the level clock ran out
   double frameMs = 0;  // CPU time per frame
   double loadMs = 0;   // CPU time of the load and the first frame (its creation calls)
   int frames = 0;
 };
 
-/// Frames after a 60-frame warm-up, up to `frames` or until the bot is done.
-LevelFigures levelFrames(int buildIndex, int frames);
+/// Frames from the end of the load until the bot has won or, without a bot, until the level
+/// clock runs out; at most `maxFrames`.
+LevelFigures levelFrames(int buildIndex, int maxFrames);
 
 }  // namespace bench

@@ -10,6 +10,7 @@
 #include "bench/table/level_load.h"
 #include "bench/table/measure.h"
 #include "bench/table/physics_load.h"
+#include "bench/table/window_run.h"
 #include "engine/core/log.h"
 
 namespace bench {
@@ -20,6 +21,7 @@ struct Row {
   Spread ours, floor;
   bool hasFloor = false;
   std::string goal;
+  std::string note;  // in place of the figures when the row could not be measured
   double measured = 0;  // what the goal is judged on
   bool holds = true;
   bool judged = false;
@@ -53,6 +55,10 @@ void print(const std::vector<Row>& rows, int cpu) {
     std::snprintf(judged, sizeof judged, "%.3f", r.measured);
     std::string goal = r.goal.empty() ? "-" : r.goal;
     std::string holds = !r.judged ? "" : r.holds ? std::string("yes (") + judged + ")" : std::string("NO (") + judged + ")";
+    if (!r.note.empty()) {
+      std::printf("%-44s %s\n", r.name.c_str(), r.note.c_str());
+      continue;
+    }
     std::printf("%-44s %-10s %-30s %-30s %-16s %s\n", r.name.c_str(), r.unit.c_str(), cell(r.ours, formatFor(r.ours)).c_str(),
                 floor.c_str(), goal.c_str(), holds.c_str());
     if (r.judged && !r.holds) all = false;
@@ -76,6 +82,85 @@ Row pairRow(std::string name, std::string unit, const PairResult& p, std::string
   r.judged = true;
   r.holds = atMost ? r.measured <= bound : r.measured >= bound;
   return r;
+}
+
+Row fpsRow(std::string name, std::vector<double> fps, double bound) {
+  Row r;
+  r.name = std::move(name);
+  r.unit = "fps";
+  r.ours = spreadOf(std::move(fps));
+  char goal[32];
+  std::snprintf(goal, sizeof goal, ">= %.0f fps", bound);
+  r.goal = goal;
+  r.measured = r.ours.median;
+  r.judged = true;
+  r.holds = r.measured >= bound;
+  return r;
+}
+
+// Wall-clock rows: the game's window on two processors (these are not CPU time of one thread),
+// at 1920x1080; the cold start with Mesa's shader cache off.
+void windowRows(std::vector<Row>& rows, const std::string& filter) {
+  const std::string window = "window 1920x1080, level 4 bot";
+  const std::string cold = "cold start to the first menu frame";
+  const bool wantWindow = wanted(window, filter), wantCold = wanted(cold, filter);
+  if (!wantWindow && !wantCold) return;
+  if (!haveDisplay()) {
+    for (const std::string& name : {window, cold}) {
+      Row r;
+      r.name = name;
+      r.note = "skipped: no display (run under Xvfb with DISPLAY set)";
+      rows.push_back(r);
+    }
+    return;
+  }
+  if (wantWindow) {
+    std::vector<double> median, slow;
+    std::string error;
+    for (int round = 0; round < 3; ++round) {
+      WindowFigures f = windowRun(4, true, 600, "1920x1080", false);
+      if (!f.ran) {
+        error = f.error;
+        break;
+      }
+      median.push_back(f.medianFps);
+      slow.push_back(f.slowFps);
+    }
+    if (!error.empty()) {
+      Row r;
+      r.name = window;
+      r.note = "failed: " + error;
+      rows.push_back(r);
+    } else {
+      rows.push_back(fpsRow(window + ", median", median, 60));
+      rows.push_back(fpsRow(window + ", 95th pct", slow, 60));
+    }
+  }
+  if (wantCold) {
+    std::vector<double> ms;
+    std::string error;
+    for (int round = 0; round < 3; ++round) {
+      WindowFigures f = windowRun(0, false, 1, "1920x1080", true);
+      if (!f.ran) {
+        error = f.error;
+        break;
+      }
+      ms.push_back(f.firstFrameMs);
+    }
+    Row r;
+    r.name = cold;
+    if (!error.empty()) {
+      r.note = "failed: " + error;
+    } else {
+      r.unit = "ms";
+      r.ours = spreadOf(ms);
+      r.goal = "<= 250 ms";
+      r.measured = r.ours.median;
+      r.judged = true;
+      r.holds = r.measured <= 250;
+    }
+    rows.push_back(r);
+  }
 }
 
 }  // namespace
@@ -154,46 +239,49 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Levels measured over their whole run with their bot, and their bound (ms a frame).
+  // Every level runs from the end of its load to the bot's win (without a bot, to the end of
+  // its clock). Bounds in ms a frame where a level is held tighter than the rest.
   const std::map<int, double> wholeRuns = {{4, 0.04}, {8, 0.05}, {9, 0.05}, {10, 0.05}, {11, 0.05}, {12, 0.05}, {13, 0.05}, {14, 0.05}, {15, 0.05}, {16, 0.05}, {17, 0.05}};
+  constexpr double kLevelBound = 0.05;
+  constexpr int kMaxLevelFrames = 60 * 60 * 30;  // half an hour of play: a bot that never wins
   for (int index = 3; index <= 17; ++index) {
     std::string name = "level " + std::to_string(index);
-    const auto whole = wholeRuns.find(index);
-    const bool isWhole = whole != wholeRuns.end();
-    if (!wanted(name + (isWhole ? " with its bot" : ""), filter) && !wanted("levels", filter)) continue;
+    if (!wanted(name + " with its bot", filter) && !wanted(name + " (no bot)", filter) && !wanted("levels", filter)) continue;
+    const auto tighter = wholeRuns.find(index);
+    const double bound = tighter != wholeRuns.end() ? tighter->second : kLevelBound;
     std::vector<double> ms, loads;
     LevelFigures last;
     for (int round = 0; round < 3; ++round) {
-      last = levelFrames(index, isWhole ? 20000 : 600);
+      last = levelFrames(index, kMaxLevelFrames);
       if (!last.loaded) break;
       ms.push_back(last.frameMs);
       loads.push_back(last.loadMs);
     }
     if (!last.loaded) continue;  // not landed yet
     Row r;
-    r.name = name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames";
+    r.name = name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames" +
+             (last.finished ? "" : last.bot ? ", NOT WON" : ", clock still running");
     r.unit = "ms/frame";
     r.ours = spreadOf(ms);
-    double bound = isWhole ? whole->second : 0.25;
     char goal[32];
     std::snprintf(goal, sizeof goal, "<= %.2f ms", bound);
     r.goal = goal;
     r.measured = r.ours.median;
     r.judged = true;
-    r.holds = r.measured <= bound;
+    r.holds = r.measured <= bound && last.finished;
     rows.push_back(r);
-    if (isWhole) {
-      Row load;
-      load.name = name + " loads (and makes its first frame)";
-      load.unit = "ms";
-      load.ours = spreadOf(loads);
-      load.goal = "<= 50 ms";
-      load.measured = load.ours.median;
-      load.judged = true;
-      load.holds = load.measured <= 50;
-      rows.push_back(load);
-    }
+    Row load;
+    load.name = name + " loads (and makes its first frame)";
+    load.unit = "ms";
+    load.ours = spreadOf(loads);
+    load.goal = "<= 50 ms";
+    load.measured = load.ours.median;
+    load.judged = true;
+    load.holds = load.measured <= 50;
+    rows.push_back(load);
   }
+
+  windowRows(rows, filter);
 
   print(rows, cpu);
   return 0;

@@ -93,5 +93,22 @@ TEST_F(LevelKeysTest, CPressesTheViewButtonOnShowButNotWhilePaused) {
   EXPECT_EQ(counter->presses, 1);
 }
 
+// The panels that name the keys on a desktop say what to touch on a phone.
+TEST_F(LevelKeysTest, ThePanelsNameTheKeysOnTheDesktopAndTheButtonsOnATouchScreen) {
+  for (int platform : {kPlatformDesktop, kPlatformAndroid}) {
+    SCOPED_TRACE(platform);
+    start(platform);
+    level.paused->setActive(true);  // a panel's texts are set when it first shows
+    level.info->setActive(true);
+    frames(1);
+    const std::string resume = rt().find("Main Camera/Dialogs/Paused/Keys")->getComponent<Text>()->text;
+    const std::string help = rt().find("Main Camera/Dialogs/Info/Controls")->getComponent<Text>()->text;
+    const bool touch = platform == kPlatformAndroid;
+    EXPECT_EQ(resume.find("Esc") != std::string::npos, !touch) << resume;
+    EXPECT_EQ(help.find("W / Up gas") != std::string::npos, !touch) << help;
+    EXPECT_EQ(help.find("green pedal") != std::string::npos, true) << help;
+  }
+}
+
 }  // namespace
 }  // namespace mw::test

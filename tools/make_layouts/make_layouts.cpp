@@ -281,16 +281,17 @@ Layout slabPanels() {
 }
 
 // The 92 first-floor slabs, hidden until the machine passes over them: one straight bed
-// down the middle of the plot, so holding the gas lays them all. Each slab is wider than
-// the machine, to forgive a drift of up to a metre either way, and sits a little above
-// the bed so the machine's ray meets it first.
+// down the middle of the plot, so holding the gas lays them all, with room at the north
+// end to turn back for any missed. Each slab is far wider than the machine, to forgive a
+// drift of two metres either way, and sits a little above the bed so the machine's ray
+// meets it first.
 Layout layingSlabs() {
   json children = json::array();
   for (int i = 0; i < 92; ++i) {
-    json slab = object(nth("slab", i + 1), {0, 0.4, -45.5 + i},
-                       {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4.4, 0.2, 1.0}}},
+    json slab = object(nth("slab", i + 1), {0, 0.4, -36.4 + 0.8 * i},
+                       {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6.0, 0.2, 0.8}}},
                         {{"type", "MeshRenderer"}, {"color", "#BDB8AE"}, {"enabled", false}, {"mesh", "box"},
-                         {"size", {4.36, 0.12, 0.98}}}});
+                         {"size", {5.96, 0.12, 0.78}}}});
     slab["tag"] = "slap";
     children.push_back(std::move(slab));
   }
