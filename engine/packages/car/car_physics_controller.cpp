@@ -36,17 +36,6 @@ auto buttonField(CarButton T::*member) {
   };
 }
 
-template <class T>
-auto positiveField(float T::*member, float most) {
-  return [member, most](T& t, FieldReader& r) {
-    float v = 0;
-    if (!r.read(v)) return false;
-    if (!(v >= 0 && v <= most)) return r.fail("out of range (0 to " + std::to_string(static_cast<int>(most)) + ")");
-    t.*member = v;
-    return true;
-  };
-}
-
 float towards(float from, float to, float step) {
   return from < to ? std::min(to, from + step) : std::max(to, from - step);
 }
@@ -61,13 +50,13 @@ void CarPhysicsController::describe(ClassBuilder<CarPhysicsController>& c) {
       .customField("handbrake", buttonField(&C::handbrake))
       .customField("left", buttonField(&C::left))
       .customField("right", buttonField(&C::right))
-      .customField("maxMotorTorque", positiveField(&C::maxMotorTorque, 1e6f))
-      .customField("maxBrakeTorque", positiveField(&C::maxBrakeTorque, 1e6f))
-      .customField("handbrakeTorque", positiveField(&C::handbrakeTorque, 1e6f))
-      .customField("maxSteerAngle", positiveField(&C::maxSteerAngle, 60))
-      .customField("highSpeedSteerAngle", positiveField(&C::highSpeedSteerAngle, 60))
-      .customField("topSpeed", positiveField(&C::topSpeed, 400))
-      .customField("reverseTopSpeed", positiveField(&C::reverseTopSpeed, 400))
+      .field("maxMotorTorque", &C::maxMotorTorque, Range{0, 1e6f})
+      .field("maxBrakeTorque", &C::maxBrakeTorque, Range{0, 1e6f})
+      .field("handbrakeTorque", &C::handbrakeTorque, Range{0, 1e6f})
+      .field("maxSteerAngle", &C::maxSteerAngle, Range{0, 60})
+      .field("highSpeedSteerAngle", &C::highSpeedSteerAngle, Range{0, 60})
+      .field("topSpeed", &C::topSpeed, Range{0, 400})
+      .field("reverseTopSpeed", &C::reverseTopSpeed, Range{0, 400})
       .field("fourWheelDrive", &C::fourWheelDrive)
       .customField("tiltForFullLock",
                    [](C& car, FieldReader& r) {

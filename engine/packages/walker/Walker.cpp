@@ -17,25 +17,15 @@ constexpr float kStandingSpeed = 0.3f;
 constexpr float kGroundStick = 2;
 constexpr float kMaxFall = 50;
 
-template <class T>
-auto boundedField(float T::*member, float most) {
-  return [member, most](T& t, FieldReader& r) {
-    float v = 0;
-    if (!r.read(v)) return false;
-    if (!(v >= 0 && v <= most)) return r.fail("out of range (0 to " + std::to_string(static_cast<int>(most)) + ")");
-    t.*member = v;
-    return true;
-  };
-}
 }  // namespace
 
 void Walker::describe(ClassBuilder<Walker>& c) {
   c.field("joysticks", &Walker::joysticks)
       .field("view", &Walker::view)
       .field("animation", &Walker::animation)
-      .customField("speed", boundedField(&Walker::speed, 100))
-      .customField("turnSpeed", boundedField(&Walker::turnSpeed, 10000))
-      .customField("gravity", boundedField(&Walker::gravity, 1000));
+      .field("speed", &Walker::speed, Range{0, 100})
+      .field("turnSpeed", &Walker::turnSpeed, Range{0, 10000})
+      .field("gravity", &Walker::gravity, Range{0, 1000});
 }
 
 // The keys win over the stick when both are used; both give -1..1 per axis.
