@@ -33,7 +33,7 @@ class TipSpot : public Behaviour {
   /// Within this many metres the line says which way and how far the flag is.
   float nearDistance = 15;
   /// Seconds the line says why a tip off the spot was refused.
-  float reasonSeconds = 5;
+  float reasonSeconds = 3;
   vec4 offColor{1, 0.42f, 0, 1};
   vec4 onColor{0.18f, 0.8f, 0.25f, 1};
 

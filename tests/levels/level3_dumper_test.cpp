@@ -163,7 +163,7 @@ TEST_F(Level3Dumper, ATipOffTheFlagLeavesTheLoadInAndSaysWhyAndATipOnItIsToldThr
   flagAt(0, 6);
   rt().stepFrames(2);
   rt().press("HandOver/DumperButton");  // TIP
-  rt().stepFrames(4 * 60);
+  rt().stepFrames(2 * 60);
   EXPECT_EQ(hint(), "Not on the flag: the load stays in. Drive onto it, press TIP");
   EXPECT_FALSE(TimeController::isDroping);
   EXPECT_FALSE(shown("Dumper/Back/Pour"));
