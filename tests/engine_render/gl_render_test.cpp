@@ -247,6 +247,28 @@ TEST_F(GlScene, CanvasAndGuiPassDrawOverTheScene) {
   EXPECT_TRUE(colourAt(p, 240, 240 - 84, kMagenta));
 }
 
+// The GUI font carries levels it never reads (so that it samples as the sprites do): its
+// glyphs still come from its full-size level, white and sharp on the sky.
+TEST_F(GlScene, CanvasTextShowsItsGlyphs) {
+  camera({0, 0, -5});
+  auto* ui = world->createObject("HUD");
+  ui->addComponent<Canvas>();
+  auto* label = world->createObject("Label", ui);
+  label->addComponent<RectTransform>()->rect = {0, 0, 800, 480};
+  auto* text = label->addComponent<Text>();
+  text->text = "HHHH";
+  text->fontSize = 120;
+  Pixels p = frame("render_ui_text.png");
+  int white = 0, sky = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      if (near(p.at(x, y), kWhite, 8)) ++white;
+      else if (near(p.at(x, y), kSky, 8)) ++sky;
+    }
+  EXPECT_GT(white, 300) << "the glyphs' strokes";
+  EXPECT_GT(sky, 300) << "between and around them";
+}
+
 // The UI draws flat quads without a texture and opaque ones without blending: a see-through
 // quad must still show what is under it, a sprite its texture, and the world drawn in the next
 // frame must not inherit the UI's state.
