@@ -13,13 +13,17 @@ bool haveDisplay() {
   return d && *d;
 }
 
+// The two processors the window runs on: MW_WINDOW_CPUS (say "11,12", for a machine whose
+// first ones are busy), else 0 and 1. Only digits, commas and dashes reach the command line.
 std::string windowProcessors() {
-  // Digits, commas and dashes only: the list goes into a command line.
-  const char* chosen = std::getenv("MW_WINDOW_CPUS");
-  if (!chosen || !*chosen) return "0,1";
-  for (const char* c = chosen; *c; ++c)
-    if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != ',' && *c != '-') return "0,1";
-  return chosen;
+  const char* e = std::getenv("MW_WINDOW_CPUS");
+  if (!e || !*e) return "0,1";
+  const std::string s = e;
+  if (s.find_first_not_of("0123456789,-") != std::string::npos) {
+    std::fprintf(stderr, "MW_WINDOW_CPUS=\"%s\" is not a processor list: the window runs on 0,1\n", e);
+    return "0,1";
+  }
+  return s;
 }
 
 namespace {
