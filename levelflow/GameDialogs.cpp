@@ -1,6 +1,7 @@
 #include "levelflow/GameDialogs.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
@@ -131,6 +132,13 @@ void GameDialogs::Dia_Success() {
   const int limit = clock ? clock->limitSeconds() : 0;
   const int seconds = limit > 0 ? static_cast<int>(std::ceil(clock->secondsTaken())) : 0;
   const WinRecord won = recordWin(store, level, seconds, limit);
+  if (!winRecorded_) {
+    const GameTime& t = world().time();
+    char line[160];
+    std::snprintf(line, sizeof line, "Level %d won at frame %lld, %.2f s of game time", level, t.frameCount,
+                  t.time);
+    log(line);
+  }
   if (won.reward > 0) {
     const int cash = store.getInt(SettingsKeys::myCash);
     log("Reward " + std::to_string(won.reward) + "$ paid for level " + std::to_string(level) + ": cash " +

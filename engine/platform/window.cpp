@@ -92,6 +92,7 @@ struct GameWindow::Impl {
   SDL_Haptic* haptic = nullptr;
   SDL_Sensor* accelerometer = nullptr;
   std::unique_ptr<GamepadDevices> gamepads;
+  std::unique_ptr<VirtualGamepad> virtualPad;  // goes before the devices that see it
   bool imgui = false;
   ImFont* font = nullptr;
   std::map<SDL_FingerID, int> fingers;
@@ -117,6 +118,10 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
   }
   SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_SENSOR);  // optional: absent on most desktops
   impl_->gamepads = std::make_unique<GamepadDevices>();
+  if (o.virtualPad) {
+    impl_->virtualPad = std::make_unique<VirtualGamepad>();
+    if (!impl_->virtualPad->ok()) impl_->virtualPad.reset();
+  }
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -196,9 +201,12 @@ GameWindow::~GameWindow() {
   if (impl_->haptic) SDL_HapticClose(impl_->haptic);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  impl_->virtualPad.reset();
   impl_->gamepads.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR);
 }
+
+VirtualGamepad* GameWindow::virtualPad() const { return impl_->virtualPad.get(); }
 
 int GameWindow::drawableWidth() const {
   int w = 0, h = 0;
