@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include "engine/render/gl.h"
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
@@ -20,6 +19,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"
 #include "engine/platform/gamepads.h"
+#include "engine/platform/ui_renderer.h"
 #include "engine/platform/window_ui.h"
 #include "engine/render/gl_renderer.h"
 
@@ -98,6 +98,7 @@ struct GameWindow::Impl {
   std::map<SDL_FingerID, int> fingers;
   std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
   std::unique_ptr<GlRenderer> pendingRenderer;
+  std::unique_ptr<UiRenderer> ui;
   bool pace = true;
   float fps = 0;
   std::string notice;  // shown for a while, then it fades
@@ -167,8 +168,8 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
   static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
   if (std::filesystem::exists(kUiFont)) impl_->font = io.Fonts->AddFontFromFileTTF(kUiFont, 32.0f, nullptr, kGlyphs);
   if (!impl_->font) impl_->font = io.Fonts->AddFontDefault();
-  if (ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context) &&
-      ImGui_ImplOpenGL3_Init(gles_ ? "#version 300 es" : "#version 330 core")) {
+  if (ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context)) {
+    impl_->ui = std::make_unique<UiRenderer>(gles_);
     impl_->imgui = true;
   } else {
     log("the UI cannot be drawn: the GUI backend did not start");
@@ -190,10 +191,8 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
 }
 
 GameWindow::~GameWindow() {
-  if (impl_->imgui) {
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-  }
+  impl_->ui.reset();  // its GL objects go while the context lives
+  if (impl_->imgui) ImGui_ImplSDL2_Shutdown();
   if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
   impl_->pendingRenderer.reset();  // GL objects go while the context lives
   impl_->contextAlive.reset();
@@ -336,7 +335,6 @@ void GameWindow::pollEvents(World& world) {
 void GameWindow::drawOverlays(World& world, float frameSeconds) {
   if (!impl_->imgui) return;
   if (frameSeconds > 0) impl_->fps = impl_->fps == 0 ? 1 / frameSeconds : impl_->fps * 0.9f + 0.1f / frameSeconds;
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   // XTEST motion (xdotool) does not refresh SDL's global mouse state that the backend reads.
   if (SDL_GetMouseFocus() == impl_->window) {
@@ -351,7 +349,7 @@ void GameWindow::drawOverlays(World& world, float frameSeconds) {
   vec2 toWindow(static_cast<float>(winW) / static_cast<float>(std::max(drawableWidth(), 1)),
                 static_cast<float>(winH) / static_cast<float>(std::max(drawableHeight(), 1)));
   drawUi(world, *renderer(), impl_->font, toWindow);
-  if (overlay_) drawTimingOverlay(world, impl_->fps, renderer()->stats(), times_);
+  if (overlay_) drawTimingOverlay(world, impl_->fps, renderer()->stats(), impl_->ui->drawCalls(), times_);
   if (std::string n = world.settings().takeSaveNotice(); !n.empty()) {
     impl_->notice = std::move(n);
     impl_->noticeLeft = kNoticeSeconds;
@@ -361,8 +359,7 @@ void GameWindow::drawOverlays(World& world, float frameSeconds) {
     impl_->noticeLeft -= frameSeconds > 0 ? frameSeconds : static_cast<float>(kFrameSeconds);
   }
   ImGui::Render();
-  glViewport(0, 0, drawableWidth(), drawableHeight());
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  impl_->ui->render(*ImGui::GetDrawData(), drawableWidth(), drawableHeight());
 }
 
 Pixels GameWindow::readPixels() const {
