@@ -26,6 +26,9 @@ class MenuPad : public test::LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
+    // The levels' own advertisements load in real time: on a slow machine one would cover a
+    // panel at a moment of its own. Here none comes unless a test shows one.
+    ads::installLocalAds(world()).config().loadDelay = 1e9f;
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     devices_ = std::make_unique<GamepadDevices>();
     pad_ = std::make_unique<VirtualGamepad>();
