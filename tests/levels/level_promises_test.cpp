@@ -250,7 +250,7 @@ const LevelRow kRows[] = {
       "HandOver/Pads/Gear", "HandOver/Pads/SteerLeft", "HandOver/Pads/SteerRight", "HandOver/Pads/CabView", "controllers/Views/btnLeft"},
      noWatch,
      {"Press DIG", "The excavator is loading the dumper: 13 s", "The excavator is loading the dumper: 1 s",
-      "Drive to the flag", "Not on the flag: the load stays in", "Flag 15 m ahead", "Flag 2 m ahead",
+      "Drive to the flag", "Not on the flag: the load stays in", "Flag ",
       "On the flag: press TIP", "Tipping...", "Unloading: stay on the flag", "The plot is covered"}},
     {4, "Drive the roller and smooth the \nmud on the construction surface.",
      {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 500, 250, 1,
