@@ -49,6 +49,8 @@ class Rotation : public Behaviour {
 
   /// The wheel centre in bottom-up pointer pixels.
   vec2 centre() const;
+  /// Where the wheel is drawn on a screen of the current size, top-down pixels.
+  Gui::Rect drawnRect() const;
 
  private:
   void writeSteer();

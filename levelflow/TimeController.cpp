@@ -272,7 +272,10 @@ void TimeController::upView() {
   log("Up Cube is the Target now...");
   btnUp->setActive(false);
   btnFront->setActive(true);
-  pointCamera(16, 32.5f, upCube);
+  // A level frames its top view with camera settings on the up cube: its field in the clear
+  // of the HUD.
+  const auto* own = upCube->getComponent<VehicleCameraSettings>();
+  pointCamera(own ? own->distance : 16, own ? own->height : 32.5f, upCube);
 }
 
 void TimeController::frontView() {
