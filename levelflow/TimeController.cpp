@@ -214,9 +214,13 @@ void TimeController::hideControlModeButtons() {
   carbutton->setActive(false);
 }
 
+// Pressed on the pause panel, the modes take its place and its hold: the panel would cover them.
 void TimeController::openSteeringModes() {
+  GameDialogs& dialogs = ownDialogs();
+  const bool fromPause = dialogs.paused && dialogs.paused->activeSelf();
+  if (fromPause) dialogs.Dia_Paused(false);
   modesOpen_ = true;
-  modesHold_ = !isGamePaused;
+  modesHold_ = fromPause || !isGamePaused;
   if (modesHold_) {
     isGamePaused = true;
     world().setTimeScale(0);

@@ -558,7 +558,8 @@ std::vector<const char*> goalsOfItsOwn(int level) {
 
 // Nothing of the HUD hides a goal: at every screen size, every goal in view lies clear of the
 // card, the buttons, the pads, the wheel and the hint line, in the view the level opens with
-// and in its top view, where the level has one.
+// and in its top view, where the level has one. (The next goal ahead, each time the arrow turns
+// to one, is checked in the bot's run above.)
 TEST_P(LevelPromises, NoGoalLiesUnderTheHud) {
   pressStart();
   auto expectClear = [&](const char* view) {
@@ -575,6 +576,7 @@ TEST_P(LevelPromises, NoGoalLiesUnderTheHud) {
     rt().stepFrames(5);
   }
   rt().stepFrames(240);
+  ASSERT_TRUE(rt().find("controllers/Views/btnFront")->activeSelf()) << "in the top view";
   expectClear("the top view");
 }
 
