@@ -136,7 +136,8 @@ void TipSpot::paint(bool on) {
   while (!parts.empty()) {
     GameObject* part = parts.back();
     parts.pop_back();
-    if (auto* mesh = part->getComponent<MeshRenderer>()) mesh->material.color = vec4(vec3(colour), mesh->material.color.a);
+    if (auto* mesh = part->getComponent<MeshRenderer>())
+      mesh->material.color = vec4(vec3(colour), mesh->material.color.a);
     parts.insert(parts.end(), part->children().begin(), part->children().end());
   }
 }

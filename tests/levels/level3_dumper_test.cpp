@@ -10,10 +10,10 @@
 
 #include "driving/CarController.h"
 #include "engine/core/settings_store.h"
+#include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/StepHint.h"
-#include "engine/render/renderers.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/TipSpot.h"
 #include "tests/support/level_test.h"
@@ -145,8 +145,8 @@ TEST_F(Level3Dumper, TheFlagTurnsGreenUnderTheDumperAndOtherwiseSaysWhichWayItIs
   for (const Case& c : cases) {
     flagAt(c.right, c.ahead, c.turn);
     rt().step();
-    const std::string at = std::to_string(c.right) + " right, " + std::to_string(c.ahead) + " ahead, turned " +
-                           std::to_string(c.turn);
+    const std::string at =
+        std::to_string(c.right) + " right, " + std::to_string(c.ahead) + " ahead, turned " + std::to_string(c.turn);
     EXPECT_EQ(hint(), c.hint) << at;
     EXPECT_EQ(spot.place() == TipSpot::Place::On, c.green) << at;
     const vec4 post = flagColour("Post"), ring = flagColour("Ring");
