@@ -1,6 +1,6 @@
 // `make bench`: every workload beside its floor, in one table with the goal and whether it
 // holds. Figures are CPU time of this (pinned) thread, min / median / max of three rounds (five
-// where a ratio near 1 is judged); pairs run turn about, and the spread of their ratios shows
+// for the pairs against plain Bullet); pairs run turn about, and the spread of their ratios shows
 // how far one run may stray. An argument runs only the rows whose name contains it.
 #include <cstdio>
 #include <map>
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
           rayRatio.push_back(plainRays.back() > 0 ? ourRays.back() / plainRays.back() : 0);
           return f.stepMs;
         },
-        rays ? 3 : 5);
+        5);
     // Without rays the layer adds only its bookkeeping to Bullet's step: it must cost none.
     if (rays) rows.push_back(pairRow(name + " vs plain Bullet", "ms", p, "ratio <= 1.10", true, 1.10));
     else rows.push_back(pairRow(name + " vs plain Bullet", "ms", p, "ratio <= 1.00", true, 1.00));
@@ -251,8 +251,9 @@ int main(int argc, char** argv) {
   for (int colliders : {1000, 10000}) {
     std::string name = "rays against " + std::to_string(colliders / 1000) + "k colliders vs plain Bullet";
     if (!wanted(name, filter)) continue;
+    // Five rounds, as the other pairs against plain Bullet: one round strays by a tenth.
     auto p = measurePair([&] { return layerRaysPerSec(colliders) / 1000; },
-                         [&] { return plainBulletRaysPerSec(colliders) / 1000; });
+                         [&] { return plainBulletRaysPerSec(colliders) / 1000; }, 5);
     rows.push_back(pairRow(name, "k rays/s", p, "ratio >= 1.00", false, 1.0));
   }
 

@@ -143,6 +143,7 @@ struct PhysicsWorld::State {
   std::vector<std::uint32_t> touchingOrder;  // scratch: `touching` by key
   std::vector<Contact> sortedTouching;       // scratch
   unsigned long long syncedPoses = ~0ull;  // Transform::poseChanges() when last in sync
+  int addedToTree = 0;  // objects put in the broad phase since its trees were last rebuilt
   int riders = 0;  // standalone colliders (triggers, controllers) that move with a body
   bool nestedBodies = false;
   // GameObject::hierarchyChanges() and `epoch` when every collider's and wheel's body was
@@ -172,6 +173,7 @@ struct PhysicsWorld::State {
   }
 
   void sync();
+  void rebuildTreesAfterMany();
   /// `unmoved`: no pose has changed since the last sync but the bodies' own write-back, so
   /// every entry's version is still the one it has (no walk up its parents).
   void syncBody(BodyEntry& b, bool unmoved = false);

@@ -249,6 +249,7 @@ void PhysicsWorld::State::removeFromWorld(BodyEntry& b) {
 void PhysicsWorld::State::addToWorld(BodyEntry& b) {
   if (b.inWorld) return;
   dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  ++addedToTree;
   if (!b.gravity || b.kinematic) b.body->setGravity(btVector3(0, 0, 0));
   b.inWorld = true;
 }
@@ -293,10 +294,25 @@ void PhysicsWorld::State::sync() {
       if (const GameObject* parent = b->rb->gameObject().parent(); parent && bodyAbove(*parent)) nestedBodies = true;
   }
   syncVehicles(unmoved);
+  rebuildTreesAfterMany();
   linkedHierarchy = GameObject::hierarchyChanges();
   linkedEpoch = epoch;
   dirty = false;
   syncedPoses = Transform::poseChanges();
+}
+
+// The broad phase's trees grow one object at a time, and a tree grown so from a whole level
+// is a poor one: a ray through a field of 10,000 boxes cost four times what it costs in the
+// same tree built at once. When many objects came in, the trees are built again from their
+// leaves (some 0.2 us an object).
+void PhysicsWorld::State::rebuildTreesAfterMany() {
+  constexpr int kMany = 64;
+  constexpr int kGroup = 8;  // below this many leaves a branch is paired bottom up
+  auto& trees = static_cast<btDbvtBroadphase&>(*broadphase).m_sets;
+  const int leaves = trees[0].m_leaves + trees[1].m_leaves;
+  if (addedToTree < kMany || addedToTree * 4 < leaves) return;
+  for (btDbvt& tree : trees) tree.optimizeTopDown(kGroup);
+  addedToTree = 0;
 }
 
 void PhysicsWorld::State::syncCollider(ColliderEntry& e, bool unmoved) {
@@ -363,6 +379,7 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e, bool unmoved) {
     if (!e.inWorld) {
       e.object->forceActivationState(DISABLE_DEACTIVATION);
       dynamics->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      ++addedToTree;
       dynamics->updateSingleAabb(e.object.get());  // with the contact margin, as a step's update gives it
       e.inWorld = true;
     } else {

@@ -145,6 +145,36 @@ TEST_F(RaycastTest, MovedAndResizedCollidersBetweenSteps) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
+// A whole field comes in at once (the broad phase's trees are then built again from their
+// leaves): every box is still hit where it stands, and boxes moved, removed or added after
+// that are found where they are.
+TEST_F(RaycastTest, FieldOfManyBoxesBeforeAndAfterChanges) {
+  std::vector<GameObject*> field;
+  for (int i = 0; i < 300; ++i) field.push_back(box("Post" + std::to_string(i), vec3(20 + 2 * (i % 20), 0, 2 * (i / 20))));
+  steps(1);
+  auto hitFromWest = [](int row, float& distance) {
+    RaycastHit hit;
+    if (!Physics::raycast({10, 0, 2.0f * static_cast<float>(row)}, {1, 0, 0}, hit)) return std::string();
+    distance = hit.distance;
+    return hit.gameObject()->name;
+  };
+  float distance = 0;
+  for (int row = 0; row < 15; ++row) {
+    EXPECT_EQ(hitFromWest(row, distance), "Post" + std::to_string(20 * row));
+    EXPECT_NEAR(distance, 9.5f, 1e-4f);
+  }
+  world.destroy(field[20 * 3]);
+  field[20 * 5]->transform().setPosition({15, 0, 10});
+  box("Newcomer", vec3(13, 0, 14));
+  steps(1);
+  EXPECT_EQ(hitFromWest(3, distance), "Post61");
+  EXPECT_NEAR(distance, 11.5f, 1e-4f);
+  EXPECT_EQ(hitFromWest(5, distance), "Post100");
+  EXPECT_NEAR(distance, 4.5f, 1e-4f);
+  EXPECT_EQ(hitFromWest(7, distance), "Newcomer");
+  EXPECT_NEAR(distance, 2.5f, 1e-4f);
+}
+
 // A body below another body's object is carried along by it: a ray cast after the step
 // finds it where its object now is, not where it last stood in the physics world.
 TEST_F(RaycastTest, BodyCarriedByTheBodyAboveIsHitWhereItsObjectIs) {
