@@ -130,7 +130,7 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
   if (!o.videoDriver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, o.videoDriver.c_str(), SDL_HINT_OVERRIDE);
   bool started = false;
   {
-    const ComposeTableSkipped skipped;
+    [[maybe_unused]] const ComposeTableSkipped skipped;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   }
   if (!started) {
