@@ -112,6 +112,12 @@ int TimeController::timeLimit(int level, bool report) {
 
 // ---------------------------------------------------------------- level start
 
+void TimeController::awake() {
+  Percentage = 0;
+  const char* text = cashText(levelNumber());
+  if (TextMesh* c = cash.get(); c && text) c->text = text;
+}
+
 void TimeController::start() {
   isfirsttime = true;
   stoneCounter = 0;

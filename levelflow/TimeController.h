@@ -74,6 +74,9 @@ class TimeController : public Behaviour {
   Ref<GameObject> dumperDoor;
   Ref<GameObject> conRoadParticle;
 
+  /// Level load, while the mission panel is up: the card counts this level from none (the
+  /// progress is class-wide and the last level left its own) and shows its reward.
+  void awake() override;
   /// Level start: at creation, or when the scene enables the behaviour later.
   void start() override;
   void update() override;
