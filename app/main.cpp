@@ -37,6 +37,7 @@ constexpr int kBotUnfinished = 6; // the bot ran out of frames without finishing
 struct Options {
   bool headless = false;
   bool bot = false;
+  bool pad = false;
   bool checkScenes = false;
   bool fullscreen = false;
   bool frameTimes = false;
@@ -74,6 +75,7 @@ mw::RuntimeOptions runtimeOptions(const Options& o, bool headless) {
   r.dt = o.dt;
   r.silentAudio = headless;
   r.logToStdout = headless && !o.summary;
+  r.scriptSetsScreen = headless;  // a window keeps its own size when it plays a record back
   return r;
 }
 
@@ -99,10 +101,13 @@ int prepare(mw::Runtime& rt, const Options& o) {
     return kSceneFailed;
   }
   if (o.bot) {
-    std::string name = rt.world().scenes().activeName();
+    const std::string scene = rt.world().scenes().activeName();
+    // The level's player with a game controller in the hands is registered beside it.
+    const std::string name = o.pad ? scene + "/gamepad" : scene;
     auto bot = mw::makeLevelBot(name);
     if (!bot) {
-      std::cerr << "marlowick: no level bot for scene \"" << name << "\"";
+      std::cerr << "marlowick: no level bot " << (o.pad ? "that plays with a game controller " : "") << "for scene \""
+                << scene << "\"";
       auto names = mw::levelBotScenes();
       if (!names.empty()) {
         std::cerr << " (bots exist for:";
@@ -196,10 +201,6 @@ int runWindow(const Options& o) {
     std::cout << "No display found: running the headless demo instead (scene " << o.scene << ").\n";
     return runHeadless(o);
   }
-  if (!o.record.empty()) {
-    std::cerr << "marlowick: --record writes a headless run; add --headless\n";
-    return kUsage;
-  }
   auto rt = std::make_unique<mw::Runtime>(runtimeOptions(o, false));
   if (int rc = prepare(*rt, o); rc != kOk) return rc;
   mw::WindowOptions w;
@@ -215,6 +216,7 @@ int runWindow(const Options& o) {
     w.maxFrames = o.frames;
   }
   w.reportFrameTimes = o.frameTimes;
+  w.virtualPad = o.pad;
   w.pace = !o.unpaced;
   int rc = mw::runWindowed(std::move(rt), w);
   return rc == 0 ? kOk : kWindowFailed;
@@ -271,10 +273,14 @@ int main(int argc, char** argv) {
   app.add_option("--input", o.input, "Scripted input: one JSON event per line")->check(CLI::ExistingFile);
   app.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: the user's data folder)");
   app.add_option("--scenes-dir", o.scenesDir, "Folder with build_list.json, the scenes and prefabs");
-  app.add_option("--record", o.record, "Headless: write the run's input to FILE, which --input FILE plays back to the same end");
+  app.add_option("--record", o.record,
+                 "Write the run's input to FILE (with each frame's time step), which --input FILE plays back to the same end");
   app.add_flag("--summary", o.summary,
                "Headless: the engine log goes to the log file in the data folder; one line at the end says how the run went");
   app.add_flag("--bot", o.bot, "Let the scene's level bot play (watch it in the window, or --headless for its log)");
+  app.add_flag("--pad", o.pad,
+               "The game controller takes the bot's hands (with --bot) and the script's pad lines; in the window through "
+               "a virtual controller, as a plugged-in pad");
   app.add_flag("--check-scenes", o.checkScenes, "Load every scene of the build list and report each");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of frame --frames to this file, then quit");
   app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");

@@ -54,27 +54,21 @@ bool DriverHands::feet(Runtime& rt, Feet wanted) {
 // triggers released.
 bool DriverHands::padFeet(Runtime& rt, Feet wanted) {
   if (gearDown_) {
-    pad_->setButton(PadButton::A, false);
+    rt.pad(PadButton::A, false);
     gearDown_ = false;
     feet_.reverse = !feet_.reverse;
-    sendPad(rt);
     return false;
   }
   const bool gearWrong = wanted.reverse != feet_.reverse;
   feet_.gas = wanted.gas && !gearWrong;
   feet_.brake = wanted.brake && !gearWrong;
-  pad_->setAxis(PadAxis::TriggerRight, feet_.gas ? 1.0f : 0.0f);
-  pad_->setAxis(PadAxis::TriggerLeft, feet_.brake ? 1.0f : 0.0f);
+  rt.pad(PadAxis::TriggerRight, feet_.gas ? 1.0f : 0.0f);
+  rt.pad(PadAxis::TriggerLeft, feet_.brake ? 1.0f : 0.0f);
   if (gearWrong) {
-    pad_->setButton(PadButton::A, true);
+    rt.pad(PadButton::A, true);
     gearDown_ = true;
   }
-  sendPad(rt);
   return !gearWrong;
-}
-
-void DriverHands::sendPad(Runtime& rt) {
-  for (const InputEvent& e : pad_->takeEvents()) rt.pushInput(e);
 }
 
 bool DriverHands::mouse(Runtime& rt, bool down, const std::string& path) {
@@ -98,8 +92,7 @@ void DriverHands::hold(Runtime& rt, Key k, bool down) {
   held = down;
   if (pad_ && (k == Key::Left || k == Key::Right)) {  // the stick, full over or back to the middle
     const bool left = held_[static_cast<std::size_t>(Key::Left)], right = held_[static_cast<std::size_t>(Key::Right)];
-    pad_->setAxis(PadAxis::LeftX, left == right ? 0.0f : right ? 1.0f : -1.0f);
-    sendPad(rt);
+    rt.pad(PadAxis::LeftX, left == right ? 0.0f : right ? 1.0f : -1.0f);
     return;
   }
   InputEvent e{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};

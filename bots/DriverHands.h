@@ -8,7 +8,6 @@
 
 #include "bots/CarRoute.h"
 #include "engine/core/math.h"
-#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
 namespace mw {
@@ -33,9 +32,9 @@ class DriverHands {
   /// `pads`: the path of the level's pads ("Pads", or "HandOver/Pads" in level 3).
   explicit DriverHands(std::string pads = "Pads") : pads_(std::move(pads)) {}
 
-  /// From now on the feet and the steering go through `pad` (triggers, stick, A for the
-  /// gear) instead of the on-screen pads and the arrow keys; nullptr goes back to those.
-  void useGamepad(Gamepad* pad) { pad_ = pad; }
+  /// From now on the feet and the steering go through the game controller (triggers, stick,
+  /// A for the gear) instead of the on-screen pads and the arrow keys; false goes back to those.
+  void useGamepad(bool on) { pad_ = on; }
 
   /// Moves the feet toward `wanted` with one mouse event a frame: lifts what should be
   /// lifted, changes gear (press and release), then presses. True once they are there.
@@ -69,10 +68,9 @@ class DriverHands {
   static vec2 pointFor(const Slider& slider, float value);
 
   bool padFeet(Runtime& rt, Feet wanted);
-  void sendPad(Runtime& rt);
 
   std::string pads_;
-  Gamepad* pad_ = nullptr;
+  bool pad_ = false;
   Feet feet_;
   bool gearDown_ = false;
   bool dragging_ = false;

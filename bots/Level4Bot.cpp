@@ -123,10 +123,7 @@ class Level4Bot : public BotBase {
 // stick to steer, A for the gear.
 class Level4GamepadBot : public Level4Bot {
  public:
-  Level4GamepadBot() { hands_.useGamepad(&pad_); }
-
- private:
-  Gamepad pad_;
+  Level4GamepadBot() { hands_.useGamepad(true); }
 };
 
 const BotRegistrar<Level4Bot> registrar("level4");

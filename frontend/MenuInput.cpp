@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "frontend/MenuFocus.h"
 
 namespace mw {
 
@@ -16,6 +17,12 @@ bool castPointerRay(Ray& ray, RaycastHit& hit) {
   Ref<Camera> main(Camera::main());
   main.setField("main camera");
   return castPointerRay(main, ray, hit);
+}
+
+GameObject* pressedMenuObject(GameObject& screen, Ray& ray, RaycastHit& hit) {
+  if (castPointerRay(ray, hit) && Input::get().pointerPressed()) return hit.gameObject();
+  MenuFocus* focus = screen.getComponent<MenuFocus>();
+  return focus ? focus->pressed() : nullptr;
 }
 
 bool backKeyReleased() {

@@ -12,6 +12,10 @@ namespace mw {
 bool castPointerRay(const Ref<Camera>& camera, Ray& ray, RaycastHit& hit);
 /// The same through the main camera.
 bool castPointerRay(Ray& ray, RaycastHit& hit);
+/// What the player pressed in this frame on a screen of 3D menu objects: the object under
+/// the pointer's press (`ray` and `hit` keep the cast), or the item that the game controller
+/// pressed (through the `MenuFocus` on `screen`); nullptr when neither.
+GameObject* pressedMenuObject(GameObject& screen, Ray& ray, RaycastHit& hit);
 /// The Android back key (Escape) was released in this frame and the platform is Android.
 bool backKeyReleased();
 /// Plays `clip` once on the audio source of `object` (a missing source is a missing reference).

@@ -6,6 +6,7 @@
 #include "frontend/CollisionDetection.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LevelSelection1.h"
+#include "frontend/MenuFocus.h"
 #include "frontend/MultiResObject.h"
 #include "frontend/Mybutton.h"
 #include "frontend/checklistSelect.h"
@@ -28,6 +29,7 @@ void registerFrontendClasses() {
   r.add<mainmenu>();
   r.add<checklistSelect>();
   r.add<CollisionDetection>();
+  r.add<MenuFocus>();
 }
 
 }  // namespace mw

@@ -78,8 +78,8 @@ void excavatorselectionscript::update() {
     log("left click" + std::to_string(bus) + "yy");
   }
 
-  if (!castPointerRay(ray, hit) || !Input::get().pointerPressed()) return;
-  GameObject* pressed = hit.gameObject();
+  GameObject* pressed = pressedMenuObject(gameObject(), ray, hit);
+  if (!pressed) return;
   log(pressed->name);
   if (pressed == left.get()) {
     log("left click" + std::to_string(bus));

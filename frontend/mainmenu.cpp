@@ -41,8 +41,8 @@ void mainmenu::update() {
     showExitConfirmation();
   }
 
-  if (!castPointerRay(ray, hit) || !Input::get().pointerPressed()) return;
-  GameObject* pressed = hit.gameObject();
+  GameObject* pressed = pressedMenuObject(gameObject(), ray, hit);
+  if (!pressed) return;
   const std::string& name = pressed->name;
   log(name);
   if (name == "play") world().scenes().loadScene(world().scenes().activeIndex() + 1);

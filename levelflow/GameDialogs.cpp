@@ -1,6 +1,7 @@
 #include "levelflow/GameDialogs.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
@@ -131,6 +132,13 @@ void GameDialogs::Dia_Success() {
   const int limit = clock ? clock->limitSeconds() : 0;
   const int seconds = limit > 0 ? static_cast<int>(std::ceil(clock->secondsTaken())) : 0;
   const WinRecord won = recordWin(store, level, seconds, limit);
+  if (!winRecorded_) {
+    const GameTime& t = world().time();
+    char line[160];
+    std::snprintf(line, sizeof line, "Level %d won at frame %lld, %.2f s of game time", level, t.frameCount,
+                  t.time);
+    log(line);
+  }
   if (won.reward > 0) {
     const int cash = store.getInt(SettingsKeys::myCash);
     log("Reward " + std::to_string(won.reward) + "$ paid for level " + std::to_string(level) + ": cash " +
@@ -199,6 +207,7 @@ void GameDialogs::Info() {
     Cross();
     return;
   }
+  closeSteeringModes();  // the help takes over their hold
   DisableVehControls(false);
   setActive(dailog, true);
   helpHolds_ = !TimeController::isGamePaused;
@@ -218,6 +227,10 @@ void GameDialogs::Cross() {
   }
 }
 
+void GameDialogs::closeSteeringModes() {
+  if (auto* clock = gameObject().getComponent<TimeController>()) clock->closeSteeringModes();
+}
+
 // ---------------------------------------------------------------- buttons
 
 void GameDialogs::Btn_Main() { world().scenes().loadScene(0); }
@@ -233,6 +246,7 @@ void GameDialogs::Btn_Restart() {
 void GameDialogs::Btn_Next() { world().scenes().loadScene(world().scenes().activeIndex() + 1); }
 
 void GameDialogs::Btn_Resume() {
+  closeSteeringModes();  // opened over the pause panel, they go with it
   Dia_Paused(false);
   TimeController::isGamePaused = false;
   world().setTimeScale(1);

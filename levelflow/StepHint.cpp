@@ -21,7 +21,14 @@ void StepHint::say(const Component& source, std::string text) {
   if (auto* hint = o ? o->getComponent<StepHint>() : nullptr) hint->put(&source, std::move(text));
 }
 
+// Shown at once: a step said by a routine or a late call, after the line's own late call,
+// shows in the frame it is said, so no frame between two steps goes blank.
 void StepHint::put(const Component* source, std::string text) {
+  keep(source, std::move(text));
+  if (line && band) refresh();
+}
+
+void StepHint::keep(const Component* source, std::string text) {
   auto mine = [&](const Said& s) { return s.source == source; };
   if (auto was = std::find_if(said_.begin(), said_.end(), mine); was != said_.end()) {
     if (text.empty()) takenBack_.push_back(*was);
@@ -43,9 +50,11 @@ const std::string& StepHint::text() const { return said_.empty() ? idle : said_.
 
 bool StepHint::showing() const { return line && line->enabled(); }
 
-// Hidden under the pause panel, the help and the result dialogs, and before the clock starts.
 // Late, so a dialog opened or closed by this frame's presses is already seen.
-void StepHint::lateUpdate() {
+void StepHint::lateUpdate() { refresh(); }
+
+// Hidden under the pause panel, the help and the result dialogs, and before the clock starts.
+void StepHint::refresh() {
   const TimeController* c = clock.get();
   const bool running = (!c || c->isActiveAndEnabled()) && !TimeController::isGamePaused && !TimeController::isTimeOver;
   const bool on = running && !text().empty();

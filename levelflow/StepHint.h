@@ -47,6 +47,9 @@ class StepHint : public Behaviour {
 
  private:
   void put(const Component* source, std::string text);
+  /// Files `text` for `source` in the order the line shows the texts.
+  void keep(const Component* source, std::string text);
+  void refresh();
 
   struct Said {
     const Component* source;  // only compared, never used: a source may be gone

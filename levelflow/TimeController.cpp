@@ -112,6 +112,8 @@ int TimeController::timeLimit(int level, bool report) {
 
 // ---------------------------------------------------------------- level start
 
+// The class-wide progress outlives a scene load (Restart, Next); the card behind the
+// briefing counts from it before START runs the clock, and shows the reward at stake.
 void TimeController::awake() {
   Percentage = 0;
   const char* text = cashText(levelNumber());
@@ -160,21 +162,26 @@ void TimeController::update() {
     if (auto* dialogs = gameObject().getComponent<GameDialogs>(); dialogs && isHudButton(pressed) && dialogs->helpShown())
       dialogs->Cross();
     if (pressed == buttonPaused.get()) pauseLevel();
-    if (pressed == settings.get()) startRoutine(buttons(), "buttons");
+    if (pressed == settings.get()) {
+      if (modesOpen_)
+        closeSteeringModes();
+      else
+        openSteeringModes();
+    }
     if (pressed == carbutton.get()) {
       controllbutton = true;
       log("carbutton");
-      hideControlModeButtons();
+      closeSteeringModes();
     }
     if (pressed == cartilt.get()) {
       controlltilt = true;
       log("tilt");
-      hideControlModeButtons();
+      closeSteeringModes();
     }
     if (pressed == carsteer.get()) {
       controllsteer = true;
       log("steering");
-      hideControlModeButtons();
+      closeSteeringModes();
     }
   }
 
@@ -193,6 +200,7 @@ void TimeController::update() {
 }
 
 void TimeController::pauseLevel() {
+  closeSteeringModes();  // the pause takes over their hold
   gameObject().require<GameDialogs>().Dia_Paused(true);
   isGamePaused = true;
   world().setTimeScale(0);
@@ -210,6 +218,27 @@ void TimeController::hideControlModeButtons() {
   carbutton->setActive(false);
 }
 
+void TimeController::openSteeringModes() {
+  modesOpen_ = true;
+  modesHold_ = !isGamePaused;
+  if (modesHold_) {
+    isGamePaused = true;
+    world().setTimeScale(0);
+  }
+  modesRoutine_ = startRoutine(buttons(), "buttons");
+}
+
+void TimeController::closeSteeringModes() {
+  if (modesOpen_) stopRoutine(modesRoutine_);
+  modesOpen_ = false;
+  hideControlModeButtons();
+  if (modesHold_) {
+    modesHold_ = false;
+    isGamePaused = false;
+    world().setTimeScale(1);
+  }
+}
+
 // ---------------------------------------------------------------- routines
 
 Routine TimeController::levelComplete() {
@@ -217,12 +246,13 @@ Routine TimeController::levelComplete() {
   task::showSuccess();
 }
 
+// In real time: the world holds while the modes are up.
 Routine TimeController::buttons() {
-  co_await wait(0.1f);
+  co_await waitReal(0.1f);
   cartilt->setActive(true);
-  co_await wait(0.1f);
+  co_await waitReal(0.1f);
   carsteer->setActive(true);
-  co_await wait(0.1f);
+  co_await waitReal(0.1f);
   carbutton->setActive(true);
 }
 

@@ -8,7 +8,8 @@ namespace mw {
 std::optional<PadButton> padButtonFromName(std::string_view name) {
   static constexpr std::pair<std::string_view, PadButton> kNames[] = {
       {"a", PadButton::A},         {"b", PadButton::B},           {"y", PadButton::Y},
-      {"start", PadButton::Start}, {"dpleft", PadButton::DpadLeft}, {"dpright", PadButton::DpadRight}};
+      {"start", PadButton::Start}, {"dpleft", PadButton::DpadLeft}, {"dpright", PadButton::DpadRight},
+      {"dpup", PadButton::DpadUp}, {"dpdown", PadButton::DpadDown}};
   for (auto [n, b] : kNames)
     if (n == name) return b;
   return std::nullopt;
@@ -16,7 +17,8 @@ std::optional<PadButton> padButtonFromName(std::string_view name) {
 
 std::optional<PadAxis> padAxisFromName(std::string_view name) {
   static constexpr std::pair<std::string_view, PadAxis> kNames[] = {
-      {"leftx", PadAxis::LeftX}, {"lefttrigger", PadAxis::TriggerLeft}, {"righttrigger", PadAxis::TriggerRight}};
+      {"leftx", PadAxis::LeftX}, {"lefty", PadAxis::LeftY}, {"lefttrigger", PadAxis::TriggerLeft},
+      {"righttrigger", PadAxis::TriggerRight}};
   for (auto [n, a] : kNames)
     if (n == name) return a;
   return std::nullopt;
@@ -51,6 +53,12 @@ void Gamepad::refresh() {
       {Key::R, button(PadButton::A)},
       {Key::C, button(PadButton::Y)},
       {Key::Escape, button(PadButton::Start) || button(PadButton::B)},
+      {Key::PadUp, axis(PadAxis::LeftY) < -kStickHeld || button(PadButton::DpadUp)},
+      {Key::PadDown, axis(PadAxis::LeftY) > kStickHeld || button(PadButton::DpadDown)},
+      {Key::PadLeft, axis(PadAxis::LeftX) < -kStickHeld || button(PadButton::DpadLeft)},
+      {Key::PadRight, axis(PadAxis::LeftX) > kStickHeld || button(PadButton::DpadRight)},
+      {Key::PadA, button(PadButton::A)},
+      {Key::PadB, button(PadButton::B)},
   };
   for (auto [key, down] : wanted) {
     bool& held = held_[static_cast<std::size_t>(key)];

@@ -3,6 +3,8 @@
 // a desktop player uses, so every level and menu that answers the keys answers the pad.
 //   left stick or d-pad left/right: Left / Right (steer)   right trigger: Up (gas)
 //   left trigger: Down (brake)   A: R (gear)   Y: C (view)   Start or B: Escape (pause, back)
+// and, for the menus' selection, the pad's own keys: the stick or d-pad pushed up, down, left
+// or right: PadUp ... PadRight; A: PadA (press); B: PadB (back).
 // The window layer feeds it from SDL's game controller; tests and bots feed it directly.
 #include <array>
 #include <optional>
@@ -13,11 +15,12 @@
 
 namespace mw {
 
-enum class PadButton { A, B, Y, Start, DpadLeft, DpadRight, Count };
-enum class PadAxis { LeftX, TriggerLeft, TriggerRight, Count };
+enum class PadButton { A, B, Y, Start, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
+enum class PadAxis { LeftX, TriggerLeft, TriggerRight, LeftY, Count };
 
-/// "a", "b", "y", "start", "dpleft", "dpright" and "leftx", "lefttrigger", "righttrigger"
-/// (SDL's names, as scripted input writes them); nullopt if unknown.
+/// "a", "b", "y", "start", "dpleft", "dpright", "dpup", "dpdown" and "leftx", "lefty" (up is
+/// negative), "lefttrigger", "righttrigger" (SDL's names, as scripted input writes them);
+/// nullopt if unknown.
 std::optional<PadButton> padButtonFromName(std::string_view name);
 std::optional<PadAxis> padAxisFromName(std::string_view name);
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames = {
     "Escape", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "Return", "F3", "TiltLeft", "TiltRight",
-    "R",      "H",    "C",     "M",     "I",     "K"};
+    "R",      "H",    "C",     "M",     "I",     "K",  "PadUp", "PadDown", "PadLeft", "PadRight", "PadA", "PadB"};
 
 // A digital axis: moves toward its target at this many units per second and back to 0 as fast.
 constexpr float kAxisSensitivity = 3.0f;

@@ -29,9 +29,15 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F3, TiltLeft, TiltRight, R, H, C, M, I, K, Count };
+/// The Pad keys are a game controller's alone: its stick or d-pad pushed one way, and its A
+/// and B buttons, which the menus read to move and press their selection.
+enum class Key {
+  Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F3, TiltLeft, TiltRight, R, H, C, M, I, K,
+  PadUp, PadDown, PadLeft, PadRight, PadA, PadB, Count
+};
 
-/// "Escape", "Left", ..., "TiltRight", "R", "H", "C", "M", "I", "K" (the names scripted input uses); nullopt if unknown.
+/// "Escape", "Left", ..., "TiltRight", "R", "H", "C", "M", "I", "K", "PadUp", ..., "PadB" (the
+/// names scripted input uses); nullopt if unknown.
 std::optional<Key> keyFromName(std::string_view name);
 const char* keyName(Key k);
 /// "began", "moved", "stationary", "ended", "canceled" (also "cancelled").
@@ -100,6 +106,8 @@ class Input : public EngineSystem {
 
   // ---- fed by the platform layer or by scripts, applied at the next frame start ----
   void push(const InputEvent& e) { queue_.push_back(e); }
+  /// What the next frame start will apply, from every source (a recorder reads it).
+  const std::vector<InputEvent>& pending() const { return queue_; }
   void beginFrame(World& world) override;
   /// Releases held keys and buttons and cancels touches at the next frame (focus lost).
   void releaseAll();

@@ -1,5 +1,7 @@
 #include "engine/platform/gamepads.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -17,6 +19,8 @@ std::optional<PadButton> buttonFor(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
     default: return std::nullopt;
   }
 }
@@ -24,9 +28,34 @@ std::optional<PadButton> buttonFor(Uint8 b) {
 std::optional<PadAxis> axisFor(Uint8 a) {
   switch (a) {
     case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
     default: return std::nullopt;
+  }
+}
+
+SDL_GameControllerButton sdlButton(PadButton b) {
+  switch (b) {
+    case PadButton::A: return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::B: return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::Y: return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::Start: return SDL_CONTROLLER_BUTTON_START;
+    case PadButton::DpadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::DpadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    case PadButton::DpadUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::DpadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    default: return SDL_CONTROLLER_BUTTON_INVALID;
+  }
+}
+
+SDL_GameControllerAxis sdlAxis(PadAxis a) {
+  switch (a) {
+    case PadAxis::LeftX: return SDL_CONTROLLER_AXIS_LEFTX;
+    case PadAxis::LeftY: return SDL_CONTROLLER_AXIS_LEFTY;
+    case PadAxis::TriggerLeft: return SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    case PadAxis::TriggerRight: return SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    default: return SDL_CONTROLLER_AXIS_INVALID;
   }
 }
 
@@ -80,6 +109,29 @@ bool GamepadDevices::handle(const SDL_Event& ev) {
 
 void GamepadDevices::flushTo(Input& in) {
   for (const InputEvent& e : pad_.takeEvents()) in.push(e);
+}
+
+VirtualGamepad::VirtualGamepad() {
+  index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+  if (!joystick_) log(std::string("no virtual game controller: ") + SDL_GetError());
+}
+
+VirtualGamepad::~VirtualGamepad() {
+  if (joystick_) SDL_JoystickClose(joystick_);
+  if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+}
+
+void VirtualGamepad::setButton(PadButton b, bool down) {
+  if (joystick_ && sdlButton(b) != SDL_CONTROLLER_BUTTON_INVALID)
+    SDL_JoystickSetVirtualButton(joystick_, sdlButton(b), down ? 1 : 0);
+}
+
+void VirtualGamepad::setAxis(PadAxis a, float value) {
+  if (!joystick_ || sdlAxis(a) == SDL_CONTROLLER_AXIS_INVALID) return;
+  const float v = std::clamp(value, -1.0f, 1.0f);
+  SDL_JoystickSetVirtualAxis(joystick_, sdlAxis(a), static_cast<Sint16>(std::lround(v * 32767.0f)));
 }
 
 bool GamepadDevices::rumble() {

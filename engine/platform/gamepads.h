@@ -33,4 +33,25 @@ class GamepadDevices {
   Gamepad pad_;
 };
 
+/// A game controller made in the process (SDL's virtual joystick): what is worked on it
+/// arrives through SDL's events as a plugged-in pad's would, so a scripted or bot's pad in
+/// the window takes the player's whole path. Made after `GamepadDevices`.
+class VirtualGamepad {
+ public:
+  VirtualGamepad();
+  ~VirtualGamepad();
+  VirtualGamepad(const VirtualGamepad&) = delete;
+  VirtualGamepad& operator=(const VirtualGamepad&) = delete;
+
+  /// False when SDL could not attach one (logged).
+  bool ok() const { return joystick_ != nullptr; }
+  void setButton(PadButton b, bool down);
+  /// Sticks -1..1, triggers 0..1, as `Gamepad` takes them.
+  void setAxis(PadAxis a, float value);
+
+ private:
+  int index_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
 }  // namespace mw

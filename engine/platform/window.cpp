@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include "engine/render/gl.h"
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
@@ -20,6 +19,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"
 #include "engine/platform/gamepads.h"
+#include "engine/platform/ui_renderer.h"
 #include "engine/platform/window_ui.h"
 #include "engine/render/gl_renderer.h"
 
@@ -92,11 +92,13 @@ struct GameWindow::Impl {
   SDL_Haptic* haptic = nullptr;
   SDL_Sensor* accelerometer = nullptr;
   std::unique_ptr<GamepadDevices> gamepads;
+  std::unique_ptr<VirtualGamepad> virtualPad;  // goes before the devices that see it
   bool imgui = false;
   ImFont* font = nullptr;
   std::map<SDL_FingerID, int> fingers;
   std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
   std::unique_ptr<GlRenderer> pendingRenderer;
+  std::unique_ptr<UiRenderer> ui;
   bool pace = true;
   float fps = 0;
   std::string notice;  // shown for a while, then it fades
@@ -116,7 +118,14 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
     return;
   }
   SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_SENSOR);  // optional: absent on most desktops
+  // The virtual pad is worked by the game's own script or bot: its events count whichever
+  // window has the focus (SDL drops a pad's events otherwise).
+  if (o.virtualPad) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   impl_->gamepads = std::make_unique<GamepadDevices>();
+  if (o.virtualPad) {
+    impl_->virtualPad = std::make_unique<VirtualGamepad>();
+    if (!impl_->virtualPad->ok()) impl_->virtualPad.reset();
+  }
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -162,8 +171,8 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
   static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
   if (std::filesystem::exists(kUiFont)) impl_->font = io.Fonts->AddFontFromFileTTF(kUiFont, 32.0f, nullptr, kGlyphs);
   if (!impl_->font) impl_->font = io.Fonts->AddFontDefault();
-  if (ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context) &&
-      ImGui_ImplOpenGL3_Init(gles_ ? "#version 300 es" : "#version 330 core")) {
+  if (ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context)) {
+    impl_->ui = std::make_unique<UiRenderer>(gles_);
     impl_->imgui = true;
   } else {
     log("the UI cannot be drawn: the GUI backend did not start");
@@ -185,10 +194,8 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
 }
 
 GameWindow::~GameWindow() {
-  if (impl_->imgui) {
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-  }
+  impl_->ui.reset();  // its GL objects go while the context lives
+  if (impl_->imgui) ImGui_ImplSDL2_Shutdown();
   if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
   impl_->pendingRenderer.reset();  // GL objects go while the context lives
   impl_->contextAlive.reset();
@@ -196,9 +203,12 @@ GameWindow::~GameWindow() {
   if (impl_->haptic) SDL_HapticClose(impl_->haptic);
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  impl_->virtualPad.reset();
   impl_->gamepads.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_HAPTIC | SDL_INIT_SENSOR);
 }
+
+VirtualGamepad* GameWindow::virtualPad() const { return impl_->virtualPad.get(); }
 
 int GameWindow::drawableWidth() const {
   int w = 0, h = 0;
@@ -328,7 +338,6 @@ void GameWindow::pollEvents(World& world) {
 void GameWindow::drawOverlays(World& world, float frameSeconds) {
   if (!impl_->imgui) return;
   if (frameSeconds > 0) impl_->fps = impl_->fps == 0 ? 1 / frameSeconds : impl_->fps * 0.9f + 0.1f / frameSeconds;
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   // XTEST motion (xdotool) does not refresh SDL's global mouse state that the backend reads.
   if (SDL_GetMouseFocus() == impl_->window) {
@@ -343,7 +352,7 @@ void GameWindow::drawOverlays(World& world, float frameSeconds) {
   vec2 toWindow(static_cast<float>(winW) / static_cast<float>(std::max(drawableWidth(), 1)),
                 static_cast<float>(winH) / static_cast<float>(std::max(drawableHeight(), 1)));
   drawUi(world, *renderer(), impl_->font, toWindow);
-  if (overlay_) drawTimingOverlay(world, impl_->fps, renderer()->stats(), times_);
+  if (overlay_) drawTimingOverlay(world, impl_->fps, renderer()->stats(), impl_->ui->drawCalls(), times_);
   if (std::string n = world.settings().takeSaveNotice(); !n.empty()) {
     impl_->notice = std::move(n);
     impl_->noticeLeft = kNoticeSeconds;
@@ -353,8 +362,7 @@ void GameWindow::drawOverlays(World& world, float frameSeconds) {
     impl_->noticeLeft -= frameSeconds > 0 ? frameSeconds : static_cast<float>(kFrameSeconds);
   }
   ImGui::Render();
-  glViewport(0, 0, drawableWidth(), drawableHeight());
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  impl_->ui->render(*ImGui::GetDrawData(), drawableWidth(), drawableHeight());
 }
 
 Pixels GameWindow::readPixels() const {

@@ -12,6 +12,7 @@
 namespace mw {
 
 class GlRenderer;
+class VirtualGamepad;
 
 /// The window's own parts of a frame, beside the world's stages; with them they add up to
 /// the frame. Milliseconds of the last finished frame.
@@ -39,6 +40,8 @@ struct WindowOptions {
   /// SDL video driver to use ("x11", "offscreen"); empty: SDL's choice.
   std::string videoDriver;
   bool hidden = false;
+  /// Attach a game controller of our own (SDL's virtual one) that `virtualPad()` works.
+  bool virtualPad = false;
   std::string title = "Marlowick";
 };
 
@@ -81,6 +84,8 @@ class GameWindow {
   bool overlayShown() const { return overlay_; }
   WindowFrameTimes& frameTimes() { return times_; }
   GlRenderer* renderer() const { return renderer_; }
+  /// The virtual game controller asked for in the options; nullptr when none.
+  VirtualGamepad* virtualPad() const;
 
  private:
   struct Impl;

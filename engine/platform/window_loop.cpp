@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/gamepads.h"
 #include "engine/platform/browser_page.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
@@ -75,10 +76,16 @@ WindowLoop::WindowLoop(std::unique_ptr<Runtime> runtime, const WindowOptions& op
   // The device was opened before the log file: say again what the sound is, into the file.
   if (auto* audio = world.system<AudioSystem>()) log(audio->status());
   window_->attach(world);
+  if (VirtualGamepad* pad = window_->virtualPad()) {
+    log("A virtual game controller takes the script's and the bot's pad");
+    runtime_->setPadOutlet({[pad](PadButton b, bool down) { pad->setButton(b, down); },
+                            [pad](PadAxis a, float value) { pad->setAxis(a, value); }});
+  }
   report_->last = Clock::now();
 }
 
 WindowLoop::~WindowLoop() {
+  runtime_->setPadOutlet({});  // the virtual pad goes with the window
   // The renderer's GL objects go with the window; the runtime's world lives on.
   if (ok()) installRenderer(runtime_->world()).setBackend(nullptr);
   window_.reset();
@@ -97,6 +104,7 @@ bool WindowLoop::frame() {
   if (!screenshot) runtime_->setDt(std::clamp(frameSeconds_, 0.001f, 0.1f));
   runtime_->step();
   auto stepped = Clock::now();
+  if (!botReported_ && runtime_->bot() && runtime_->bot()->finished()) reportBot();
   window_->drawOverlays(world, frameSeconds_);
   times.ui = ms(stepped, Clock::now());
   if (screenshot && frame_ >= options_.screenshotFrame) {
@@ -117,6 +125,18 @@ bool WindowLoop::frame() {
   window_->followCursor(world);
   if (done && options_.reportFrameTimes) report_->log();
   return !done;
+}
+
+// The bot's run in one line, as the headless summary gives it: someone watching wants the figures.
+void WindowLoop::reportBot() {
+  botReported_ = true;
+  const GameTime& t = runtime_->world().time();
+  char line[200];
+  std::snprintf(line, sizeof line, "Bot finished at frame %lld: %.1f s of game time, %.1f s of wall time", t.frameCount,
+                t.time, std::chrono::duration<double>(Clock::now() - gLoaded).count());
+  log(line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
 }
 
 int runWindowed(std::unique_ptr<Runtime> runtime, const WindowOptions& options) {

@@ -29,12 +29,14 @@ class WindowLoop {
 
  private:
   struct Report;
+  void reportBot();
   std::unique_ptr<Runtime> runtime_;
   WindowOptions options_;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<Report> report_;
   long long frame_ = 0;
   float frameSeconds_ = 0;
+  bool botReported_ = false;
   int exitCode_ = 0;
 };
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/platform/ui_renderer.h"
 #include "engine/platform/window.h"
+#include "engine/render/textures.h"
 #include "engine/ui/ui.h"
 
 namespace mw {
@@ -17,7 +19,16 @@ ImU32 colour(vec4 c) {
                   static_cast<int>(c.b * 255 + 0.5f), static_cast<int>(c.a * 255 + 0.5f));
 }
 
-ImTextureID textureId(unsigned gl) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl)); }
+// What the rasterizer must do for a quad of `texture` (empty: a flat colour) drawn
+// `width` x `height` pixels: a colour without alpha covers what is under it, and a sprite drawn
+// at two thirds of its size or larger reads only its full-size level.
+ImTextureID quadTexture(GlRenderer& renderer, const std::string& texture, vec4 c, float width, float height) {
+  const unsigned gl = renderer.texture(texture);
+  if (gl == renderer.whiteTexture()) return uiTexture::flat(c.a >= 1);
+  const Texture info = loadTexture(texture);
+  const bool smaller = width < static_cast<float>(info.width) * (2.0f / 3) || height < static_cast<float>(info.height) * (2.0f / 3);
+  return uiTexture::sprite(gl, smaller);
+}
 
 }  // namespace
 
@@ -29,7 +40,7 @@ void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 k) {
     const vec4& r = d.rect;
     if (d.kind == UiDraw::Kind::Quad) {
       if (d.fillAmount <= 0) continue;
-      dl->AddImage(textureId(renderer.texture(d.texture)), at(r.x, r.y), at(r.x + r.z * d.fillAmount, r.y + r.w),
+      dl->AddImage(quadTexture(renderer, d.texture, d.color, r.z, r.w), at(r.x, r.y), at(r.x + r.z * d.fillAmount, r.y + r.w),
                    ImVec2(0, 0), ImVec2(d.fillAmount, 1), colour(d.color));
       continue;
     }
@@ -47,16 +58,18 @@ void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 k) {
     const Gui::Rect& r = c.rect;
     vec3 corners[4] = {{r.x, r.y, 1}, {r.x + r.width, r.y, 1}, {r.x + r.width, r.y + r.height, 1}, {r.x, r.y + r.height, 1}};
     ImVec2 p[4];
+    vec2 q[4];
     for (int i = 0; i < 4; ++i) {
-      vec3 q = c.matrix * corners[i];
-      p[i] = at(q.x, q.y);
+      q[i] = vec2(c.matrix * corners[i]);
+      p[i] = at(q[i].x, q[i].y);
     }
-    dl->AddImageQuad(textureId(renderer.texture(c.texture)), p[0], p[1], p[2], p[3], ImVec2(0, 0), ImVec2(1, 0),
+    const ImTextureID id = quadTexture(renderer, c.texture, c.color, glm::length(q[1] - q[0]), glm::length(q[3] - q[0]));
+    dl->AddImageQuad(id, p[0], p[1], p[2], p[3], ImVec2(0, 0), ImVec2(1, 0),
                      ImVec2(1, 1), ImVec2(0, 1), colour(c.color));
   }
 }
 
-void drawTimingOverlay(World& world, float fps, const GlStats& stats, const WindowFrameTimes& window) {
+void drawTimingOverlay(World& world, float fps, const GlStats& stats, int uiDrawCalls, const WindowFrameTimes& window) {
   // Left edge, half-way down: between the progress card above and the steering wheel below,
   // the one place the HUD leaves free and the road ahead stays in view.
   ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y * 0.5f), ImGuiCond_Always, ImVec2(0, 0.5f));
@@ -68,8 +81,8 @@ void drawTimingOverlay(World& world, float fps, const GlStats& stats, const Wind
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
   ImGui::SetWindowFontScale(0.5f);
-  ImGui::Text("%.1f fps   %.2f ms a frame   %d draw calls, %d instances", static_cast<double>(fps),
-              static_cast<double>(window.frame), stats.drawCalls, stats.instances);
+  ImGui::Text("%.1f fps   %.2f ms a frame   %d draw calls, %d instances, %d for the UI", static_cast<double>(fps),
+              static_cast<double>(window.frame), stats.drawCalls, stats.instances, uiDrawCalls);
   // The world's stages, then the window's: together they make up the frame.
   struct Row {
     const char* name;

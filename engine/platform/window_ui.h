@@ -11,8 +11,9 @@ namespace mw {
 void drawUi(World& world, GlRenderer& renderer, ImFont* font, vec2 toWindow);
 struct WindowFrameTimes;
 
-/// FPS, draw calls and the time of each frame stage, the world's and the window's.
-void drawTimingOverlay(World& world, float fps, const GlStats& stats, const WindowFrameTimes& window);
+/// FPS, draw calls (the world's, and the UI's of the last frame) and the time of each frame
+/// stage, the world's and the window's.
+void drawTimingOverlay(World& world, float fps, const GlStats& stats, int uiDrawCalls, const WindowFrameTimes& window);
 /// A one-line notice for the player across the top of the screen ("Progress cannot be saved: ...").
 void drawNotice(const std::string& text, float alpha);
 

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh.h"
+#include "engine/render/raster_workers.h"
 #include "engine/render/textures.h"
 
 namespace mw {
@@ -239,6 +240,8 @@ void GlRenderer::use(Program& p) {
 
 GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
     : gles_(gles), context_(std::move(context)), trackContext_(!context_.expired()) {
+  if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+    if (int n = bindRasterWorkers(r); n > 0) log("software rasterizer: " + std::to_string(n) + " workers, one to a processor");
   glGenBuffers(1, &instanceVbo_);
 
   const unsigned char px[4] = {255, 255, 255, 255};

@@ -54,4 +54,13 @@ std::string inputLine(long long frame, const InputEvent& e) {
   return "";
 }
 
+std::string stepLine(long long frame, float dt) {
+  return "{\"frame\": " + std::to_string(frame) + ", \"dt\": " + number(dt) + "}";
+}
+
+std::string screenLine(long long frame, int width, int height) {
+  return "{\"frame\": " + std::to_string(frame) + ", \"screen\": [" + std::to_string(width) + ", " +
+         std::to_string(height) + "]}";
+}
+
 }  // namespace mw

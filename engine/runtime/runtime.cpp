@@ -156,12 +156,40 @@ void Runtime::step() {
     bot_->frame(*this);
     applyDue(frame);  // what the bot pressed counts in this frame
   }
-  if (record_) {
-    for (const InputEvent& e : delivered_)
-      if (std::string line = inputLine(frame, e); !line.empty()) *record_ << line << '\n';
-    record_->flush();  // a run that ends in a crash is the one worth sending
-  }
+  if (scriptDt_) options_.dt = *scriptDt_;
+  if (record_) record(frame);
   world_->step(options_.dt);
+}
+
+// Everything the input system takes at this frame's start, from scripts, bots and the window
+// alike, after the frame's time step and screen size where those changed.
+void Runtime::record(long long frame) {
+  std::ostream& out = *record_;
+  if (world_->screenWidth() != recordedWidth_ || world_->screenHeight() != recordedHeight_) {
+    recordedWidth_ = world_->screenWidth();
+    recordedHeight_ = world_->screenHeight();
+    out << screenLine(frame, recordedWidth_, recordedHeight_) << '\n';
+  }
+  if (options_.dt != recordedDt_) {
+    recordedDt_ = options_.dt;
+    out << stepLine(frame, recordedDt_) << '\n';
+  }
+  if (const Input* in = world_->system<Input>())
+    for (const InputEvent& e : in->pending())
+      if (std::string line = inputLine(frame, e); !line.empty()) out << line << '\n';
+  out.flush();  // a run that ends in a crash is the one worth sending
+}
+
+void Runtime::pad(PadButton button, bool down) {
+  if (padOutlet_.button) return padOutlet_.button(button, down);
+  pad_.setButton(button, down);
+  for (const InputEvent& k : pad_.takeEvents()) emit(k);
+}
+
+void Runtime::pad(PadAxis axis, float value) {
+  if (padOutlet_.axis) return padOutlet_.axis(axis, value);
+  pad_.setAxis(axis, value);
+  for (const InputEvent& k : pad_.takeEvents()) emit(k);
 }
 
 bool Runtime::recordInputTo(const fs::path& file, std::string& error) {
@@ -358,9 +386,14 @@ void Runtime::apply(const ScriptedInput& s, long long frame) {
       emit(e);
       return;
     case ScriptedInput::Kind::Pad:
-      if (s.padButton) pad_.setButton(*s.padButton, s.padDown);
-      if (s.padAxis) pad_.setAxis(*s.padAxis, s.padValue);
-      for (const InputEvent& k : pad_.takeEvents()) emit(k);
+      if (s.padButton) pad(*s.padButton, s.padDown);
+      if (s.padAxis) pad(*s.padAxis, s.padValue);
+      return;
+    case ScriptedInput::Kind::Step:
+      scriptDt_ = s.dt;
+      return;
+    case ScriptedInput::Kind::Screen:
+      if (options_.scriptSetsScreen) world_->setScreenSize(s.width, s.height);
       return;
   }
 }

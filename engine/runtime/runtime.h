@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ struct RuntimeOptions {
   float dt = 1.0f / 60.0f;
   bool silentAudio = true;
   bool logToStdout = false;
+  /// Whether a script's "screen" lines size the world's screen (a window keeps its own size).
+  bool scriptSetsScreen = true;
   /// Extra installation after the engine facilities (the windowed renderer, test systems).
   std::function<void(World&)> install;
 };
@@ -95,6 +98,17 @@ class Runtime {
   /// `loadInputFile` plays back; false with `error` when the file cannot be written.
   bool recordInputTo(const std::filesystem::path& file, std::string& error);
 
+  /// Works the game controller as a player's hands do; its key presses count in the frame
+  /// that runs next (this one, when a bot calls). With an outlet set, the controls go there
+  /// instead (the window's virtual controller) and come back as a device's events.
+  void pad(PadButton button, bool down);
+  void pad(PadAxis axis, float value);
+  struct PadOutlet {
+    std::function<void(PadButton, bool)> button;
+    std::function<void(PadAxis, float)> axis;
+  };
+  void setPadOutlet(PadOutlet outlet) { padOutlet_ = std::move(outlet); }
+
   void setBot(std::unique_ptr<LevelBot> bot) { bot_ = std::move(bot); }
   LevelBot* bot() const { return bot_.get(); }
 
@@ -111,6 +125,7 @@ class Runtime {
   void applyDue(long long frame);
   void apply(const ScriptedInput& s, long long frame);
   void emit(const InputEvent& e);
+  void record(long long frame);
 
   RuntimeOptions options_;
   std::unique_ptr<World> world_;
@@ -123,7 +138,11 @@ class Runtime {
   std::vector<InputEvent> delivered_;
   std::unique_ptr<LevelBot> bot_;
   std::unique_ptr<std::ofstream> record_;
-  Gamepad pad_;  // the pad of scripted "pad" lines
+  Gamepad pad_;  // the pad of scripted "pad" lines and of bots' hands
+  PadOutlet padOutlet_;
+  std::optional<float> scriptDt_;  // set by a script's "dt" line, it holds from then on
+  float recordedDt_ = 0;
+  int recordedWidth_ = 0, recordedHeight_ = 0;
   vec2 lastPointer_{0};
   vec2 lastTouch_[10]{};
 };

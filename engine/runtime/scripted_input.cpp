@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_time.h"
 #include "engine/scene/bounded_json.h"
 
 namespace mw {
@@ -62,8 +63,11 @@ bool parseInputLine(std::string_view text, ScriptedInput& out, std::string& erro
   }
   s.frame = f->get<long long>();
   int kinds = 0;
-  for (const char* k : {"press", "mouse", "touch", "key", "tilt", "pad"}) kinds += j.contains(k) ? 1 : 0;
-  if (kinds != 1) { error = "needs exactly one of \"press\", \"mouse\", \"touch\", \"key\", \"tilt\", \"pad\""; return false; }
+  for (const char* k : {"press", "mouse", "touch", "key", "tilt", "pad", "dt", "screen"}) kinds += j.contains(k) ? 1 : 0;
+  if (kinds != 1) {
+    error = "needs exactly one of \"press\", \"mouse\", \"touch\", \"key\", \"tilt\", \"pad\", \"dt\", \"screen\"";
+    return false;
+  }
 
   if (auto p = j.find("press"); p != j.end()) {
     if (!p->is_string() || p->get<std::string>().empty()) { error = "\"press\" must be an object path"; return false; }
@@ -119,9 +123,26 @@ bool parseInputLine(std::string_view text, ScriptedInput& out, std::string& erro
       }
       s.padValue = v->get<float>();
     } else {
-      error = "unknown pad control \"" + name + "\" (a, b, y, start, dpleft, dpright, leftx, lefttrigger, righttrigger)";
+      error = "unknown pad control \"" + name + "\" (a, b, y, start, dpleft, dpright, dpup, dpdown, leftx, lefty, lefttrigger, righttrigger)";
       return false;
     }
+  } else if (auto dt = j.find("dt"); dt != j.end()) {
+    s.kind = ScriptedInput::Kind::Step;
+    const double maxDt = GameTime{}.maximumDeltaTime;
+    if (!dt->is_number() || !(dt->get<double>() > 0) || dt->get<double>() > maxDt) {
+      error = "\"dt\" must be a number of seconds above 0 and at most " + std::to_string(maxDt);
+      return false;
+    }
+    s.dt = dt->get<float>();
+  } else if (auto sc = j.find("screen"); sc != j.end()) {
+    s.kind = ScriptedInput::Kind::Screen;
+    constexpr long long kMaxSide = 16384;
+    const bool ok = sc->is_array() && sc->size() == 2 && (*sc)[0].is_number_integer() && (*sc)[1].is_number_integer() &&
+                    (*sc)[0].get<long long>() > 0 && (*sc)[1].get<long long>() > 0 &&
+                    (*sc)[0].get<long long>() <= kMaxSide && (*sc)[1].get<long long>() <= kMaxSide;
+    if (!ok) { error = "\"screen\" must be [width, height] in whole pixels, 1 to 16384"; return false; }
+    s.width = (*sc)[0].get<int>();
+    s.height = (*sc)[1].get<int>();
   } else {
     s.kind = ScriptedInput::Kind::Tilt;
     float v[3];

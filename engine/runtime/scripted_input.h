@@ -8,6 +8,8 @@
 //   {"frame": 95, "tilt": [0.3, 0, 0]}
 //   {"frame": 96, "pad": "a", "state": "down"}              a game controller's button ("up")
 //   {"frame": 97, "pad": "righttrigger", "value": 1}        or axis (sticks -1..1, triggers 0..1)
+//   {"frame": 1, "dt": 0.0171}     the frames from this one on take this many seconds of game time
+//   {"frame": 1, "screen": [1280, 720]}   the screen's size in pixels from this frame on (headless)
 // Positions are bottom-up pixels. Blank lines and lines starting with '#' are skipped.
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@
 namespace mw {
 
 struct ScriptedInput {
-  enum class Kind { Press, Pointer, Touch, Key, Tilt, Pad };
+  enum class Kind { Press, Pointer, Touch, Key, Tilt, Pad, Step, Screen };
   Kind kind = Kind::Press;
   long long frame = 0;
   InputEvent::Kind event = InputEvent::Kind::MouseDown;  // Pointer, Touch and Key lines
@@ -34,6 +36,8 @@ struct ScriptedInput {
   bool padDown = false;
   std::optional<PadAxis> padAxis;      // or an axis, with `padValue`
   float padValue = 0;
+  float dt = 0;              // Step lines
+  int width = 0, height = 0; // Screen lines
   int line = 0;  // in its file, for messages; 0 when made in code
 };
 

@@ -20,26 +20,33 @@ TEST(Gamepad, EachControlHoldsItsKey) {
     const char* what;
     void (*press)(Gamepad&);
     void (*letGo)(Gamepad&);
-    Key key;
+    std::vector<Key> keys;  // a driving key, then the menus' own
   };
   const Case cases[] = {
-      {"stick left", [](Gamepad& p) { p.setAxis(PadAxis::LeftX, -0.8f); }, [](Gamepad& p) { p.setAxis(PadAxis::LeftX, -0.2f); }, Key::Left},
-      {"stick right", [](Gamepad& p) { p.setAxis(PadAxis::LeftX, 1); }, [](Gamepad& p) { p.setAxis(PadAxis::LeftX, 0); }, Key::Right},
-      {"d-pad left", [](Gamepad& p) { p.setButton(PadButton::DpadLeft, true); }, [](Gamepad& p) { p.setButton(PadButton::DpadLeft, false); }, Key::Left},
-      {"right trigger", [](Gamepad& p) { p.setAxis(PadAxis::TriggerRight, 0.6f); }, [](Gamepad& p) { p.setAxis(PadAxis::TriggerRight, 0.1f); }, Key::Up},
-      {"left trigger", [](Gamepad& p) { p.setAxis(PadAxis::TriggerLeft, 1); }, [](Gamepad& p) { p.setAxis(PadAxis::TriggerLeft, 0); }, Key::Down},
-      {"A", [](Gamepad& p) { p.setButton(PadButton::A, true); }, [](Gamepad& p) { p.setButton(PadButton::A, false); }, Key::R},
-      {"Y", [](Gamepad& p) { p.setButton(PadButton::Y, true); }, [](Gamepad& p) { p.setButton(PadButton::Y, false); }, Key::C},
-      {"Start", [](Gamepad& p) { p.setButton(PadButton::Start, true); }, [](Gamepad& p) { p.setButton(PadButton::Start, false); }, Key::Escape},
-      {"B", [](Gamepad& p) { p.setButton(PadButton::B, true); }, [](Gamepad& p) { p.setButton(PadButton::B, false); }, Key::Escape},
+      {"stick left", [](Gamepad& p) { p.setAxis(PadAxis::LeftX, -0.8f); }, [](Gamepad& p) { p.setAxis(PadAxis::LeftX, -0.2f); }, {Key::Left, Key::PadLeft}},
+      {"stick right", [](Gamepad& p) { p.setAxis(PadAxis::LeftX, 1); }, [](Gamepad& p) { p.setAxis(PadAxis::LeftX, 0); }, {Key::Right, Key::PadRight}},
+      {"d-pad left", [](Gamepad& p) { p.setButton(PadButton::DpadLeft, true); }, [](Gamepad& p) { p.setButton(PadButton::DpadLeft, false); }, {Key::Left, Key::PadLeft}},
+      {"stick up", [](Gamepad& p) { p.setAxis(PadAxis::LeftY, -0.7f); }, [](Gamepad& p) { p.setAxis(PadAxis::LeftY, 0); }, {Key::PadUp}},
+      {"d-pad down", [](Gamepad& p) { p.setButton(PadButton::DpadDown, true); }, [](Gamepad& p) { p.setButton(PadButton::DpadDown, false); }, {Key::PadDown}},
+      {"right trigger", [](Gamepad& p) { p.setAxis(PadAxis::TriggerRight, 0.6f); }, [](Gamepad& p) { p.setAxis(PadAxis::TriggerRight, 0.1f); }, {Key::Up}},
+      {"left trigger", [](Gamepad& p) { p.setAxis(PadAxis::TriggerLeft, 1); }, [](Gamepad& p) { p.setAxis(PadAxis::TriggerLeft, 0); }, {Key::Down}},
+      {"A", [](Gamepad& p) { p.setButton(PadButton::A, true); }, [](Gamepad& p) { p.setButton(PadButton::A, false); }, {Key::R, Key::PadA}},
+      {"Y", [](Gamepad& p) { p.setButton(PadButton::Y, true); }, [](Gamepad& p) { p.setButton(PadButton::Y, false); }, {Key::C}},
+      {"Start", [](Gamepad& p) { p.setButton(PadButton::Start, true); }, [](Gamepad& p) { p.setButton(PadButton::Start, false); }, {Key::Escape}},
+      {"B", [](Gamepad& p) { p.setButton(PadButton::B, true); }, [](Gamepad& p) { p.setButton(PadButton::B, false); }, {Key::Escape, Key::PadB}},
   };
   for (const Case& c : cases) {
     Gamepad pad;
     c.press(pad);
     c.press(pad);  // held on: no second press
-    EXPECT_EQ(keysOf(pad), (std::vector<std::pair<Key, bool>>{{c.key, true}})) << c.what;
+    std::vector<std::pair<Key, bool>> down, up;
+    for (Key k : c.keys) {
+      down.emplace_back(k, true);
+      up.emplace_back(k, false);
+    }
+    EXPECT_EQ(keysOf(pad), down) << c.what;
     c.letGo(pad);
-    EXPECT_EQ(keysOf(pad), (std::vector<std::pair<Key, bool>>{{c.key, false}})) << c.what;
+    EXPECT_EQ(keysOf(pad), up) << c.what;
   }
 }
 
@@ -48,11 +55,12 @@ TEST(Gamepad, TheStickAndTheDpadShareTheirKeyAndUnpluggingLetsGo) {
   pad.setAxis(PadAxis::LeftX, -1);
   pad.setButton(PadButton::DpadLeft, true);
   pad.setAxis(PadAxis::LeftX, 0);  // the d-pad still holds Left
-  EXPECT_EQ(keysOf(pad), (std::vector<std::pair<Key, bool>>{{Key::Left, true}}));
+  EXPECT_EQ(keysOf(pad), (std::vector<std::pair<Key, bool>>{{Key::Left, true}, {Key::PadLeft, true}}));
   pad.setAxis(PadAxis::TriggerRight, 1);
   keysOf(pad);
   pad.release();
-  EXPECT_EQ(keysOf(pad), (std::vector<std::pair<Key, bool>>{{Key::Left, false}, {Key::Up, false}}));
+  EXPECT_EQ(keysOf(pad),
+            (std::vector<std::pair<Key, bool>>{{Key::Left, false}, {Key::Up, false}, {Key::PadLeft, false}}));
   EXPECT_FALSE(pad.holds(Key::Up));
 }
 

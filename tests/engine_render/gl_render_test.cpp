@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include <stb_image_write.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -13,6 +16,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/textures.h"
 #include "engine/ui/ui.h"
 
 namespace mw {
@@ -241,6 +245,47 @@ TEST_F(GlScene, CanvasAndGuiPassDrawOverTheScene) {
   // A square turned 45 degrees: its old corner is now outside, its diagonal tip inside.
   EXPECT_TRUE(colourAt(p, 222, 240 - 42, kSky));
   EXPECT_TRUE(colourAt(p, 240, 240 - 84, kMagenta));
+}
+
+// The UI draws flat quads without a texture and opaque ones without blending: a see-through
+// quad must still show what is under it, a sprite its texture, and the world drawn in the next
+// frame must not inherit the UI's state.
+TEST_F(GlScene, SeeThroughQuadsBlendSpritesShowTheirTextureAndTheWorldDrawsAfterTheUi) {
+  const std::filesystem::path assets = std::filesystem::temp_directory_path() / "marlowick_ui_probe";
+  std::filesystem::create_directories(assets / "textures");
+  const std::vector<std::uint8_t> blue(8 * 8 * 4, 0);
+  std::vector<std::uint8_t> px = blue;
+  for (std::size_t i = 0; i < px.size(); i += 4) px[i + 2] = px[i + 3] = 255;
+  ASSERT_TRUE(stbi_write_png((assets / "textures" / "probe.png").string().c_str(), 8, 8, 4, px.data(), 8 * 4));
+  const std::filesystem::path before = assetRoot();
+  setAssetRoot(assets);
+  clearTextureCache();
+
+  camera({0, 0, -5});
+  mesh("Cube", "box", {0, 0, 0}, {1, 0, 0, 1}, false);
+  auto* ui = world->createObject("HUD");
+  ui->addComponent<Canvas>();
+  auto* veil = world->createObject("Veil", ui);
+  veil->addComponent<RectTransform>()->rect = {0, 0, 200, 120};  // top-left, over the sky
+  veil->addComponent<Image>()->color = {1, 1, 1, 0.5f};
+  auto* sprite = world->createObject("Sprite", ui);
+  sprite->addComponent<RectTransform>()->rect = {600, 0, 200, 120};  // top-right, 8 x 8 drawn large
+  sprite->addComponent<Image>()->sprite = "probe";
+  auto* edge = world->createObject("Edge", ui);
+  edge->addComponent<RectTransform>()->rect = {0, 360, 200, 120};  // bottom-left, opaque
+  edge->addComponent<Image>()->color = {0, 1, 0, 1};
+
+  for (const char* png : {"render_ui_kinds_1.png", "render_ui_kinds_2.png"}) {
+    Pixels p = frame(png);
+    EXPECT_TRUE(colourAt(p, 40, 240 - 30, {153, 178, 242, 255})) << png;  // half white over the sky
+    EXPECT_TRUE(colourAt(p, 280, 240 - 30, {0, 0, 255, 255})) << png;
+    EXPECT_TRUE(colourAt(p, 40, 30, kGreen)) << png;
+    EXPECT_TRUE(colourAt(p, 160, 120, kRed)) << png;
+    EXPECT_TRUE(colourAt(p, 160, 240 - 30, kSky)) << png;
+  }
+  setAssetRoot(before);
+  clearTextureCache();
+  std::filesystem::remove_all(assets);
 }
 
 TEST_F(GlScene, TextMeshDrawsItsTextAroundTheAnchor) {

@@ -191,6 +191,29 @@ TEST(Runtime, PadLinesPressTheKeysThePadStandsFor) {
   EXPECT_TRUE(Input::get().key(Key::Left)) << "the stick is still over";
 }
 
+// With an outlet (the window's virtual controller) the pad's controls go there and come back
+// as a device's events; the runtime presses no key of its own for them.
+TEST(Runtime, WithAPadOutletTheControlsGoToItInstead) {
+  Runtime rt(fixtureOptions());
+  ASSERT_TRUE(rt.loadSceneJson(kPressScene)) << rt.lastError();
+  std::vector<std::pair<PadAxis, float>> axes;
+  std::vector<std::pair<PadButton, bool>> buttons;
+  rt.setPadOutlet({[&](PadButton b, bool down) { buttons.emplace_back(b, down); },
+                   [&](PadAxis a, float v) { axes.emplace_back(a, v); }});
+  std::vector<ScriptedInput> script;
+  std::string error;
+  ASSERT_TRUE(parseInputScript("{\"frame\": 1, \"pad\": \"righttrigger\", \"value\": 1}\n"
+                               "{\"frame\": 1, \"pad\": \"dpup\", \"state\": \"down\"}\n",
+                               script, error))
+      << error;
+  rt.addScript(script);
+  rt.step();
+  EXPECT_EQ(axes, (std::vector<std::pair<PadAxis, float>>{{PadAxis::TriggerRight, 1.0f}}));
+  EXPECT_EQ(buttons, (std::vector<std::pair<PadButton, bool>>{{PadButton::DpadUp, true}}));
+  EXPECT_TRUE(rt.lastFrameInput().empty());
+  EXPECT_FALSE(Input::get().key(Key::Up));
+}
+
 // A FIFO named with --input: read until its writer closes it, and never waited on for ever.
 TEST(Runtime, AnInputFifoIsReadWithinABoundedWait) {
   struct Case {

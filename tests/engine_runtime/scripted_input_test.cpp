@@ -79,7 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptedInputRefused,
                                            BadLine{R"({"frame": 1, "pad": "x", "state": "down"})", "unknown pad control \"x\""},
                                            BadLine{R"({"frame": 1, "pad": "a"})", "\"state\""},
                                            BadLine{R"({"frame": 1, "pad": "righttrigger", "value": 2})", "-1 to 1"},
-                                           BadLine{R"({"frame": 1, "pad": "leftx"})", "\"value\""}));
+                                           BadLine{R"({"frame": 1, "pad": "leftx"})", "\"value\""},
+                                           BadLine{R"({"frame": 1, "dt": 0})", "above 0"},
+                                           BadLine{R"({"frame": 1, "dt": 2})", "at most"},
+                                           BadLine{R"({"frame": 1, "dt": "fast"})", "\"dt\""},
+                                           BadLine{R"({"frame": 1, "screen": [1280]})", "[width, height]"},
+                                           BadLine{R"({"frame": 1, "screen": [1280.5, 720]})", "whole pixels"},
+                                           BadLine{R"({"frame": 1, "screen": [0, 720]})", "[width, height]"}));
 
 TEST(ScriptedInputFormat, ADeepValueIsRefusedNotACrash) {
   for (const char* field : {"key", "press", "at", "frame"}) {
@@ -127,6 +133,15 @@ TEST(InputRecord, EachEventReadsBackAsItWasGiven) {
       EXPECT_EQ(s.finger, e.finger) << line;
     }
   }
+  ScriptedInput s;
+  std::string error;
+  ASSERT_TRUE(parseInputLine(stepLine(7, 1 / 47.0f), s, error)) << error;
+  EXPECT_EQ(s.kind, ScriptedInput::Kind::Step);
+  EXPECT_EQ(s.dt, 1 / 47.0f) << "the time step comes back to the bit";
+  ASSERT_TRUE(parseInputLine(screenLine(7, 1280, 720), s, error)) << error;
+  EXPECT_EQ(s.kind, ScriptedInput::Kind::Screen);
+  EXPECT_EQ(s.width, 1280);
+  EXPECT_EQ(s.height, 720);
   EXPECT_EQ(inputLine(1, {K::Quit}), "") << "a quit is the window's, not the player's";
   EXPECT_EQ(inputLine(1, {K::MouseDown, {1, 1}, 0, Key::Escape, {}, 1}), "") << "no right button in scripts";
 }

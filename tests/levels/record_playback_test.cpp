@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,18 @@ namespace fs = std::filesystem;
 struct Played {
   long long wonAt = -1;  // the frame the success dialog first showed
   std::string count;     // the card's count then
+  double gameTime = 0;   // then
+};
+
+// A window's frames: each takes its own time, and the screen is the window's size.
+struct WindowLike {
+  bool on = false;
+  void frame(Runtime& rt) const {
+    if (!on) return;
+    static constexpr float kSteps[] = {1 / 60.0f, 1 / 45.0f, 1 / 75.0f, 0.019f, 1 / 60.0f, 0.031f, 0.012f};
+    rt.world().setScreenSize(1280, 720);
+    rt.setDt(kSteps[static_cast<std::size_t>(rt.nextFrame()) % std::size(kSteps)]);
+  }
 };
 
 bool successShown(Runtime& rt) {
@@ -31,7 +44,8 @@ bool successShown(Runtime& rt) {
   return success && success->activeSelf();
 }
 
-Played play(const std::string& level, bool withBot, const fs::path& recordTo, const fs::path& playBack) {
+Played play(const std::string& level, bool withBot, const fs::path& recordTo, const fs::path& playBack,
+            WindowLike window = {}) {
   resetLevelState();
   Runtime rt{RuntimeOptions{}};
   std::string err;
@@ -45,10 +59,12 @@ Played play(const std::string& level, bool withBot, const fs::path& recordTo, co
   if (withBot) rt.setBot(makeLevelBot(level));
   Played run;
   for (int frame = 0; frame < 60 * 300 && run.wonAt < 0; ++frame) {
+    window.frame(rt);
     rt.step();
     if (successShown(rt)) {
       run.wonAt = rt.world().time().frameCount;
       run.count = rt.find("controllers/Count")->getComponent<TextMesh>()->text;
+      run.gameTime = rt.world().time().time;
     }
   }
   return run;
@@ -69,6 +85,17 @@ TEST_P(RecordAndPlayBack, ARecordedBotRunPlaysBackToTheSameWin) {
   ASSERT_GT(recorded.wonAt, 0) << "the bot wins";
   const Played played = play(GetParam(), false, {}, file);
   EXPECT_EQ(played.wonAt, recorded.wonAt);
+  EXPECT_EQ(played.count, recorded.count);
+}
+
+// A window's run: its record carries the frames' own time steps and the window's size, and the
+// playback at the default step and screen follows them to the same win.
+TEST_P(RecordAndPlayBack, AWindowRunPlaysBackFollowingItsTimeSteps) {
+  const Played recorded = play(GetParam(), true, file, {}, WindowLike{true});
+  ASSERT_GT(recorded.wonAt, 0) << "the bot wins";
+  const Played played = play(GetParam(), false, {}, file);
+  EXPECT_EQ(played.wonAt, recorded.wonAt);
+  EXPECT_EQ(played.gameTime, recorded.gameTime);
   EXPECT_EQ(played.count, recorded.count);
 }
 
