@@ -29,6 +29,7 @@
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothConcrete.h"
 #include "tasks/earthworks/stoneRemover.h"
+#include "tests/support/goals_in_sight.h"
 #include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
@@ -247,47 +248,47 @@ const LevelRow kRows[] = {
     {3, "Unload the mud from dumper.", {"Excavators", "ExcavatorHUD", "controllers/Clock", "controllers/Cash"},
      300, 100, 0.6 * 300, 1, "1 load",
      {"ExcavatorHUD/Joystick", "HandOver/DumperButton", "HandOver/Pads/Gas", "HandOver/Pads/Brake",
-      "HandOver/Pads/Gear", "HandOver/Pads/CabView", "controllers/Views/btnLeft"},
+      "HandOver/Pads/Gear", "HandOver/Pads/SteerLeft", "HandOver/Pads/SteerRight", "HandOver/Pads/CabView", "controllers/Views/btnLeft"},
      noWatch,
      {"Press DIG", "The excavator is loading the dumper: 13 s", "The excavator is loading the dumper: 1 s",
       "Drive to the flag", "Not on the flag: the load stays in", "Flag ",
       "On the flag: press TIP", "Tipping...", "Unloading: stay on the flag", "The plot is covered"}},
     {4, "Drive the roller and smooth the \nmud on the construction surface.",
      {"Roller", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 500, 250, 1,
-     "28 mounds", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     "28 mounds", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<MoundsGone>(); },
      {"Drive over the mounds"}},
     {5, "Water the mud using another \nconstruction vehicle.",
      {"Tanker", "Pads", "controllers/Water", "controllers/Views/btnLeft", "controllers/Clock"}, 350, 800, 210, 1,
      "50 patches",
-     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "controllers/Water/btnOn"},
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft", "controllers/Water/btnOn"},
      [] { return std::make_unique<PatchesWet>(); },
      {"Press WATER ON", "The water is on"}},
     {6, "Spread a layer of concrete on \nthe mud for a strong base.",
      {"Loader", "Pads", "BucketButtons", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 1200, 180, 1,
      "2 loads",
-     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "BucketButtons/curl",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft", "BucketButtons/curl",
       "BucketButtons/tip"},
      [] { return std::make_unique<GuideAndSlab>(); },
      {"Drive the bucket into", "Bucket full", "Drive the bucket into", "Bucket full"}},
     {7, "Pick up pillars using the crane \nand set them for building \nground floor.",
      {"Crane", "Pads", "CraneUI", "controllers/Clock"}, 500, 1600, 300, 50, "1 pillar",
-     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
       "CraneUI/Arm"},
      noWatch,
      {"Drive to the yellow mark", "Drag ARM out", "Pillar hooked"}},
     {8, "Carry the two slab bundles with\nthe lifter into the craft machine:\nit builds the walls and the roof.",
      {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 1800, 0.6 * 350, 1,
-     "2 bundles", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     "2 bundles", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<WallsAndRoof>(); }},
     {9, "Build windows and doors for \nground floor.",
      {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 2000, 0.6 * 350, 1,
-     "3 frames", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     "3 frames", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<FramesSet>(); }},
     {10, "Smooth the fresh concrete of the\nfirst floor: drive the roller over\nall 49 orange patches.",
      {"Roller", "Pads", "Main Camera/CabSwitch", "controllers/Views/btnLeft", "controllers/Clock"}, 300, 2200,
      0.6 * 300, 1, "49 patches",
-     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Main Camera/CabSwitch", "controllers/Views/btnLeft"},
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Main Camera/CabSwitch", "controllers/Views/btnLeft"},
      [] { return std::make_unique<PatchesSmoothed>(); }},
     {11, "Walk the white robot to the car,\nthe yellow one up the ramp to the\ntruck, then drive the loaded\ntruck to the bay by the house.",
      {"Robot", "HUD11/robootbtn", "controllers/Controls/joystick1", "controllers/Clock", "controllers/Cash"}, 300, 2600,
@@ -298,7 +299,7 @@ const LevelRow kRows[] = {
      [] { return std::make_unique<CrewThenTruck>(); }},
     {12, "Drive the slab-laying machine\nalong the first floor's bed\nto lay all 92 slabs.",
      {"Machine", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 300, 2800, 0.6 * 300, 1,
-     "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     "92 slabs", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<SlabsLaid>(); }},
     {13, "Walk the driver to the bus, then\ndrive the route through town:\ndrop three workers at the bus\nstops and pick three up.",
      {"Driver", "controllers/Controls/joystick1", "HUD13/Lives", "controllers/Clock", "controllers/Cash"}, 300, 3000,
@@ -315,12 +316,12 @@ const LevelRow kRows[] = {
      [] { return std::make_unique<CarsThenCarrier>(); }},
     {15, "Clear the yard: push all ten\norange stones into the green skip\nwith the dozer's blade.",
      {"Dozer", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3200, 0.6 * 350, 1,
-     "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft"},
+     "10 stones", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft"},
      [] { return std::make_unique<StonesInTheSkip>(); }},
     {16, "Go to tile shop and select a Tile for \nyour home. And go back to the house \nand apply the tile. Use the dumper \nto drive.",
      {"Dumper", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 3300, 0.6 * 350, 1,
      "2 trips",
-     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/CabView", "controllers/Views/btnLeft", "Choice/Design1",
+     {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft", "Choice/Design1",
       "Choice/Design2", "Choice/Design3", "Choice/Design4", "Choice/Confirm", "Apply/ApplyTiles"},
      [] { return std::make_unique<TilesLaid>(); }},
     {17, "Lunch for the crew: order pizzas\nat the counter and pay, then take\nthe pizza car to the house and\npark in the green bay.",
@@ -349,6 +350,14 @@ class LevelPromises : public test::LevelTest, public ::testing::WithParamInterfa
   }
   TimeController& clock() { return *rt().find("Main Camera")->getComponent<TimeController>(); }
   const std::string& earned() { return rt().find("Main Camera/Dialogs/Success/Earned")->getComponent<Text>()->text; }
+  /// The pieces of the HUD that may hide a goal, where they are on screen (the hint line and
+  /// the steering wheel come with them).
+  std::vector<const char*> hudPieces() const {
+    std::vector<const char*> pieces = {"controllers/HudCard", "controllers/pause", "controllers/settings",
+                                       "Main Camera/HUD/Info"};
+    pieces.insert(pieces.end(), row().buttons.begin(), row().buttons.end());
+    return pieces;
+  }
   const std::string& cardCount() { return rt().find("controllers/Count")->getComponent<TextMesh>()->text; }
   /// "0 / 28 mounds" (none done) or "28 / 28 mounds" (all done) for the row's "28 mounds".
   static std::string countOf(const std::string& all, bool done) {
@@ -409,14 +418,17 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   ASSERT_NE(player, nullptr) << "bots derive from the bot base";
   rt().setBot(std::move(bot));
   std::unique_ptr<BotWatch> watch = row().watch();
+  test::NextGoalsInSight nextGoals(hudPieces());
   const int limitFrames = static_cast<int>(row().limit * 60);
   const StepHint& hint = *rt().find(StepHint::kPath)->getComponent<StepHint>();
   std::vector<std::string> told;
   for (int frame = 0; frame < limitFrames && !player->finished(); ++frame) {
     rt().step();
     watch->frame(rt());
+    nextGoals.frame(world());
     if (hint.showing() && (told.empty() || told.back() != hint.text())) told.push_back(hint.text());
   }
+  for (const std::string& hidden : nextGoals.hidden) ADD_FAILURE() << "the next goal, as the arrow turned to it: " << hidden;
   ASSERT_TRUE(player->finished()) << "progress " << TimeController::Percentage;
   EXPECT_GE(TimeController::Percentage, 100);
   EXPECT_LT(player->secondsToWin(), row().botWinsIn) << "a person needs well under the limit";
@@ -492,7 +504,8 @@ TEST_P(LevelPromises, TheHintLineAndTheCountShowAndCoverNothing) {
 }
 
 // Pieces that are never on screen together: the walker's joystick, then the car's pedals; the
-// tile choice, then the button that applies the tiles.
+// tile choice, then the button that applies the tiles; the excavator's stick, then the dumper's
+// steering pads; the crane's ARM slider on its jacks, its steering pads while it drives.
 bool takeTurns(int level, std::string_view a, std::string_view b) {
   struct Turns {
     int level;
@@ -501,7 +514,9 @@ bool takeTurns(int level, std::string_view a, std::string_view b) {
   static constexpr Turns kTurns[] = {{11, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
                                      {13, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
                                      {17, "controllers/Controls/joystick1", "controllers/Controls/Pedals/"},
-                                     {16, "Choice/", "Apply/"}};
+                                     {16, "Choice/", "Apply/"},
+                                     {3, "ExcavatorHUD/", "HandOver/Pads/Steer"},
+                                     {7, "CraneUI/Arm", "Pads/Steer"}};
   for (const Turns& t : kTurns)
     if (t.level == level && ((a.starts_with(t.first) && b.starts_with(t.then)) || (b.starts_with(t.first) && a.starts_with(t.then))))
       return true;
@@ -535,6 +550,38 @@ TEST_P(LevelPromises, NoPieceOfTheHudCoversAnother) {
       }
     }
   }
+}
+
+// Goals that the player must see and no guide arrow points at.
+std::vector<const char*> goalsOfItsOwn(int level) {
+  if (level == 15) return {"Stones/"};
+  if (level == 16) return {"ShopBay", "Home/HomeBay"};
+  if (level == 17) return {"PizzaShop/Counter"};
+  return {};
+}
+
+// Nothing of the HUD hides a goal: at every screen size, every goal in view lies clear of the
+// card, the buttons, the pads, the wheel and the hint line, in the view the level opens with
+// and in its top view, where the level has one. (The next goal ahead, each time the arrow turns
+// to one, is checked in the bot's run above.)
+TEST_P(LevelPromises, NoGoalLiesUnderTheHud) {
+  pressStart();
+  auto expectClear = [&](const char* view) {
+    const std::vector<GameObject*> goals = test::goalsInPlay(world(), goalsOfItsOwn(row().level));
+    EXPECT_FALSE(goals.empty()) << view;
+    for (const std::string& hidden : test::goalsHiddenAtEverySize(world(), goals, hudPieces()))
+      ADD_FAILURE() << view << ", " << hidden;
+  };
+  rt().stepFrames(180);  // the follow camera comes round behind the vehicle
+  expectClear("the view at the start");
+  if (!clock().upCube) return;
+  for (const char* view : {"controllers/Views/btnLeft", "controllers/Views/btnRight", "controllers/Views/btnUp"}) {
+    rt().press(view);
+    rt().stepFrames(5);
+  }
+  rt().stepFrames(240);
+  ASSERT_TRUE(rt().find("controllers/Views/btnFront")->activeSelf()) << "in the top view";
+  expectClear("the top view");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPromises, ::testing::ValuesIn(kRows),
