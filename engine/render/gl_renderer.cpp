@@ -19,10 +19,11 @@
 namespace mw {
 namespace {
 
-// One vertex shader for every program. VERTEX_LIT lights each vertex of a solid-coloured
-// shape, for a fraction of the work per pixel: a flat-faced one keeps one colour per face
-// (COLOUR flat), which is what per-pixel lighting gives it; a round one blends its vertices'
-// colours (COLOUR smooth), which under diffuse light alone looks as per-pixel lighting does.
+// One vertex shader for every program, which lights each vertex: a fraction of the work of
+// lighting each pixel. A flat-faced shape keeps one colour per face (COLOUR flat), which is
+// what per-pixel lighting gives it; a round one blends its vertices' colours (COLOUR smooth),
+// which under diffuse light alone looks as per-pixel lighting does. TEXTURED passes the
+// texture coordinates on.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,63 +35,50 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvRect;
 uniform mat4 uViewProj;
-COLOUR out vec4 vColor;
-#ifdef VERTEX_LIT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
-#else
-out vec3 vNormal;
+COLOUR out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
 #endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
-  // The inverse transpose of the 3x3 part: the same normal for a fraction of a 4x4 inverse.
-  vec3 normal = transpose(inverse(mat3(model))) * aNormal;
-#ifdef VERTEX_LIT
   vec4 c = iColor;
   if (uLit > 0.5) {
+    // The inverse transpose of the 3x3 part: the same normal for a fraction of a 4x4 inverse.
+    vec3 normal = transpose(inverse(mat3(model))) * aNormal;
     float d = max(dot(normalize(normal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
   }
   vColor = c;
-#else
-  vNormal = normal;
+#ifdef TEXTURED
   // Texture rows are stored top first.
   vUv = iUvRect.xy + vec2(aUv.x, 1.0 - aUv.y) * iUvRect.zw;
-  vColor = iColor;
 #endif
 }
 )";
 
-const char* kFragmentShader = R"(
+// Textured, text and see-through things.
+const char* kTexturedFragmentShader = R"(
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
 uniform float uFont;
-in vec3 vNormal;
 in vec2 vUv;
-flat in vec4 vColor;
+COLOUR in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTex, vUv);
   if (uFont > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
   vec4 c = t * vColor;
-  if (uLit > 0.5) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
-  }
   if (c.a < 0.004) discard;
   fragColor = c;
 }
 )";
 
-// A solid-coloured shape lit per vertex.
-const char* kVertexLitFragmentShader = R"(
+// A solid-coloured shape.
+const char* kSolidFragmentShader = R"(
 COLOUR in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
@@ -194,10 +182,10 @@ GlRenderer::Program& GlRenderer::program(Shading shading) {
   Program& p = programs_[static_cast<std::size_t>(shading)];
   if (p.id) return p;
   std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const bool vertexLit = shading != Shading::Textured;
-  header += shading == Shading::Smooth ? "#define COLOUR smooth\n" : "#define COLOUR flat\n";
-  if (vertexLit) header += "#define VERTEX_LIT\n";
-  const char* fragment = vertexLit ? kVertexLitFragmentShader : kFragmentShader;
+  const bool textured = shading == Shading::Textured;
+  header += shading == Shading::Faceted ? "#define COLOUR flat\n" : "#define COLOUR smooth\n";
+  if (textured) header += "#define TEXTURED\n";
+  const char* fragment = textured ? kTexturedFragmentShader : kSolidFragmentShader;
   GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
   GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment);
   p.id = glCreateProgram();

@@ -94,7 +94,7 @@ class GlRenderer : public RenderBackend {
   };
   // Textured, text and see-through things; cheaper ones for solid colours, which are most of
   // the world on screen (no texture read, no discard, so hidden pixels are skipped early):
-  // lit per pixel for round shapes, per vertex for flat-faced ones.
+  // colours blended across round shapes, one a face on flat-faced ones. All light each vertex.
   enum class Shading { Textured, Smooth, Faceted };
   Program& program(Shading shading);
   void use(Program& p);
