@@ -1,6 +1,7 @@
 // Plays the first level as a person at a desktop would: DIG on the excavator's joystick,
-// then the dumper on the gas pad and the arrow keys up to the green flag, the brake pad to
-// stop on it, and TIP until the plot is covered.
+// TIP once too early (as a new player does: the body stays down and the hint line says why),
+// then the dumper on the gas pad and the arrow keys up to the flag, the brake pad to stop
+// on it, and TIP until the plot is covered.
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +23,7 @@ constexpr float kBrakeSecondsPerMetre = 0.12f;  // braking distance per speed sq
 constexpr int kUnloadRetryFrames = 60 * 12;
 
 class Level3Bot : public BotBase {
-  enum class Step { Dig, WaitForDumper, Drive, Brake, Unload };
+  enum class Step { Dig, WaitForDumper, TipTooEarly, Drive, Brake, Unload };
 
   void play(Runtime& rt) override {
     GameObject* dumper = find(rt, "Dumper");
@@ -39,9 +40,15 @@ class Level3Bot : public BotBase {
         // Driving starts once the pads are there and the dumper answers them.
         if (GameObject* pads = find(rt, "HandOver/Pads"); pads && pads->activeInHierarchy() &&
             dumper->activeInHierarchy() && dumper->getComponent<CarController>()->enabled()) {
-          hands_.feet(rt, {.gas = true});
-          step_ = Step::Drive;
+          rt.press("HandOver/DumperButton");  // TIP, far from the flag
+          step_ = Step::TipTooEarly;
         }
+        return;
+      case Step::TipTooEarly:
+        // The mouse is free again once the press is released, the frame after it.
+        if (++waited_ < 2) return;
+        hands_.feet(rt, {.gas = true});
+        step_ = Step::Drive;
         return;
       case Step::Drive:
         drive(rt, *dumper, *flag);
@@ -83,6 +90,7 @@ class Level3Bot : public BotBase {
   static float speedOf(GameObject& vehicle) { return glm::length(vehicle.getComponent<Rigidbody>()->velocity()); }
 
   Step step_ = Step::Dig;
+  int waited_ = 0;
   int braked_ = 0;
   int retry_ = 0;
   DriverHands hands_{"HandOver/Pads"};

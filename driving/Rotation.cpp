@@ -7,16 +7,23 @@
 #include "driving/CarController.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "levelflow/TimeController.h"
 
 namespace mw {
 
 bool Rotation::stopsteer = true;
+SteerMode Rotation::mode_ = SteerMode::Wheel;
+unsigned long long Rotation::modeScene_ = 0;
 
 namespace {
 constexpr int kPlatformEditor = 0;
 constexpr int kGuiDepth = 2;
 constexpr float kReturnStep = 14;  // reference x value, degrees per frame
+// Centres of the steering pads, reference x from the left edge.
+constexpr float kLeftPadX = 66;
+constexpr float kRightPadX = 168;
 
 float refX(float v) { return v / kReferenceWidth * static_cast<float>(world().screenWidth()); }
 float refY(float v) { return v / kReferenceHeight * static_cast<float>(world().screenHeight()); }
@@ -24,7 +31,11 @@ float refY(float v) { return v / kReferenceHeight * static_cast<float>(world().s
 
 void Rotation::describe(ClassBuilder<Rotation>& c) {
   c.classState(&Rotation::stopsteer, true);
+  c.classState(&Rotation::mode_, SteerMode::Wheel);
+  c.classState(&Rotation::modeScene_, 0ull);
   c.field("carScript", &Rotation::carScript)
+      .field("leftPad", &Rotation::leftPad)
+      .field("rightPad", &Rotation::rightPad)
       .method("Pause", &Rotation::Pause)
       .method("OnUp", &Rotation::OnUp);
 }
@@ -42,6 +53,19 @@ void Rotation::start() {
   steeringRect = {stx, sty, refX(w - 100), refX(h - 100)};
   steeringRect2 = {0, sty - 30, refX(w - 10), refY(h + 40)};
   Platform = world().platform();
+  placePad(leftPad, kLeftPadX);
+  placePad(rightPad, kRightPadX);
+}
+
+// At the left screen edge, where the wheel is drawn in its own mode, at the pad's own
+// height and depth on the pad camera.
+void Rotation::placePad(const Ref<GameObject>& pad, float referenceX) {
+  GameObject* o = pad.get();
+  if (!o) return;
+  Camera& cam = *carScript->hcamera;
+  vec3 screen = cam.worldToScreenPoint(o->transform().position());
+  screen.x = refX(referenceX);
+  o->transform().setPosition(cam.screenToWorldPoint(screen));
 }
 
 vec2 Rotation::centre() const {
@@ -54,7 +78,29 @@ vec2 Rotation::centre() const {
 void Rotation::update() {
   if (isPaused) return;
   Input& in = Input::get();
-  if (Platform != kPlatformEditor && Platform != kPlatformDesktop) {
+  const SteerMode mode = steerMode(world());
+  if (mode != shownMode_) {
+    shownMode_ = mode;
+    OnUp();  // a new mode starts from a wheel on its way back to the centre
+  }
+  showPads(mode == SteerMode::Buttons && carScript->enabled());
+  const bool desktop = Platform == kPlatformEditor || Platform == kPlatformDesktop;
+
+  // Keys and pads act at once, not through the ramped axis: a tap is a small correction, a
+  // held key or pad reaches full lock in a quarter second, and letting go starts the return.
+  float held = desktop ? in.axisRaw("Horizontal") : 0.0f;
+  if (mode == SteerMode::Buttons) held = std::clamp(held + padsHeld(), -1.0f, 1.0f);
+  if (held != 0) {
+    isMouseUp = false;
+    total = std::clamp(total + kKeyTurnRate * held * world().time().unscaledDeltaTime, -kLimit, kLimit);
+    writeSteer();
+    heldSteering_ = true;
+  } else if (heldSteering_) {
+    heldSteering_ = false;
+    OnUp();
+  }
+
+  if (mode == SteerMode::Wheel && !desktop) {
     if (in.touchCount() == 0) OnUp();
     for (int i = 0; i < in.touchCount(); ++i) {
       Touch t = in.touch(i);
@@ -68,25 +114,59 @@ void Rotation::update() {
         OnUp();
       }
     }
-  } else {
-    // The keys act at once, not through the ramped axis: a tap is a small correction, a
-    // held key reaches full lock in a quarter second, and letting go starts the return.
-    float axis = in.axisRaw("Horizontal");
-    if (axis != 0) {
-      isMouseUp = false;
-      total = std::clamp(total + kKeyTurnRate * axis * world().time().unscaledDeltaTime, -kLimit, kLimit);
-      writeSteer();
-      keySteering_ = true;
-    } else if (keySteering_) {
-      keySteering_ = false;
-      OnUp();
-    }
+  } else if (mode == SteerMode::Wheel) {
     if (in.mouseButtonDown(0)) OnDown(in.mousePosition());
     if (in.mouseButton(0)) OnDrag(in.mousePosition());
     else if (in.mouseButtonUp(0)) OnUp();
+  } else if (mode == SteerMode::Tilt && held == 0) {
+    followTilt();
   }
   if (isMouseUp) returnToCentre();
 }
+
+// The wheel stands where the tilt puts it, reached at the keys' rate so a jolt of the
+// device does not throw the vehicle.
+void Rotation::followTilt() {
+  const float tilt = std::clamp(Input::get().acceleration().x / kTiltForFullLock, -1.0f, 1.0f);
+  const float step = kKeyTurnRate * world().time().unscaledDeltaTime;
+  const float target = tilt * kLimit;
+  isMouseUp = false;
+  total = total < target ? std::min(target, total + step) : std::max(target, total - step);
+  writeSteer();
+}
+
+// -1 while a pointer rests on the left pad, 1 on the right one, 0 on both or neither.
+float Rotation::padsHeld() const {
+  if (!leftPad.get() && !rightPad.get()) return 0;
+  Input& in = Input::get();
+  bool left = false, right = false;
+  auto look = [&](vec2 at) {
+    left = left || padHeldAt(at, leftPad.get());
+    right = right || padHeldAt(at, rightPad.get());
+  };
+  if (Platform == kPlatformEditor || Platform == kPlatformDesktop) {
+    if (in.mouseButton(0)) look(in.mousePosition());
+  } else {
+    for (const Touch& t : in.touches())
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) look(t.position);
+  }
+  return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+}
+
+bool Rotation::padHeldAt(vec2 screenPoint, const GameObject* pad) const {
+  if (!pad || !pad->activeInHierarchy()) return false;
+  Ray r = carScript->hcamera->screenPointToRay(screenPoint);
+  RaycastHit hit;
+  return Physics::raycast(r.origin, r.direction, hit) && hit.gameObject() == pad;
+}
+
+void Rotation::showPads(bool on) {
+  for (const Ref<GameObject>* pad : {&leftPad, &rightPad})
+    if (GameObject* o = pad->get(); o && o->activeSelf() != on) o->setActive(on);
+}
+
+// A wheel switched off (its vehicle left, a crane set on its jacks) leaves no pads behind.
+void Rotation::onDisable() { showPads(false); }
 
 void Rotation::returnToCentre() {
   float s = refX(kReturnStep);
@@ -144,6 +224,15 @@ void Rotation::OnUp() {
 
 void Rotation::Pause(bool val) { isPaused = val; }
 
+SteerMode Rotation::steerMode(const World& world) {
+  return modeScene_ == world.sceneUnloads() ? mode_ : SteerMode::Wheel;
+}
+
+void Rotation::setSteerMode(const World& world, SteerMode mode) {
+  mode_ = mode;
+  modeScene_ = world.sceneUnloads();
+}
+
 bool Rotation::isInBounds(vec2 position) const {
   float y = static_cast<float>(world().screenHeight()) - position.y;
   const Gui::Rect& r = steeringRect2;
@@ -157,12 +246,20 @@ float Rotation::GetAngleOfLineBetweenTwoPoints(vec2 a, vec2 b) {
 // ---- GUI pass ----
 
 void Rotation::onGUI() {
+  // Like the car package's controller, the wheel of the vehicle that drives takes SET's choice.
+  if (carScript->enabled()) {
+    const SteerMode before = steerMode(world());
+    bool byAccelerometer = before == SteerMode::Tilt, byWheel = before == SteerMode::Wheel;
+    TimeController::consumeControlRequests(byAccelerometer, byWheel);
+    setSteerMode(world(), steerModeOf(byAccelerometer, byWheel));
+  }
   total = std::clamp(total, -kLimit, kLimit);
   Gui::setColor(vec4(1, 1, 1, 1));
   Gui::setDepth(kGuiDepth);
   vec2 pivot{stx + steeringRect.width / 2, sty + steeringRect.height / 2};
   Gui::rotateAroundPivot(total, pivot);
-  if (stopsteer && !TimeController::isTimeOver && !TimeController::isGamePaused)
+  if (stopsteer && steerMode(world()) == SteerMode::Wheel && !TimeController::isTimeOver &&
+      !TimeController::isGamePaused)
     Gui::drawTexture(steeringRect, texture_steering);
   Gui::resetMatrix();
 }

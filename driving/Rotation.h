@@ -1,5 +1,8 @@
 #pragma once
 // The on-screen steering wheel: drag it round its centre, it writes the vehicle's steer.
+// It is the one place that decides the steer: the wheel, the keys, and the other modes SET
+// offers (the device tilt, or held left and right pads) all turn the same wheel.
+#include "driving/SteerMode.h"
 #include "engine/core/class_registry.h"
 #include "engine/core/component.h"
 #include "engine/render/textures.h"
@@ -20,6 +23,9 @@ class Rotation : public Behaviour {
   Gui::Rect steeringRect;   // where the wheel is drawn, top-down pixels
   Gui::Rect steeringRect2;  // where a finger takes hold of it, top-down pixels
   Ref<CarController> carScript{"carScript"};
+  /// Optional: the pads that turn the wheel while held, shown in the button mode only.
+  Ref<GameObject> leftPad{"leftPad"};
+  Ref<GameObject> rightPad{"rightPad"};
   vec2 p1{0};  // bottom-up pixels
   float angle1 = 0;
   float angle2 = 0;
@@ -33,12 +39,15 @@ class Rotation : public Behaviour {
   static bool stopsteer;
 
   static constexpr float kLimit = 270;
-  /// Wheel degrees per second while a steering key is held.
+  /// Wheel degrees per second while a steering key or pad is held.
   static constexpr float kKeyTurnRate = 1080;
+  /// The device's x acceleration that turns the wheel to full lock.
+  static constexpr float kTiltForFullLock = 0.5f;
 
   void start() override;
   void update() override;
   void onGUI() override;
+  void onDisable() override;
 
   void Pause(bool val);
   void OnDown(vec2 touch);
@@ -50,10 +59,24 @@ class Rotation : public Behaviour {
   /// The wheel centre in bottom-up pointer pixels.
   vec2 centre() const;
 
+  /// How the wheels of the level are steered: the wheel until SET chooses otherwise; a new
+  /// scene starts with the wheel again, as the car package's controllers do.
+  static SteerMode steerMode(const World& world);
+  static void setSteerMode(const World& world, SteerMode mode);
+
  private:
   void writeSteer();
   void returnToCentre();
-  bool keySteering_ = false;
+  void followTilt();
+  float padsHeld() const;
+  bool padHeldAt(vec2 screenPoint, const GameObject* pad) const;
+  void placePad(const Ref<GameObject>& pad, float referenceX);
+  void showPads(bool on);
+  bool heldSteering_ = false;
+  SteerMode shownMode_ = SteerMode::Wheel;
+
+  static SteerMode mode_;
+  static unsigned long long modeScene_;
 };
 
 }  // namespace mw

@@ -14,6 +14,7 @@
 #include "driving/tyrerotate1.h"
 #include "driving/CarController.h"
 #include "driving/Rotation.h"
+#include "driving/SteerModeSign.h"
 #include "driving/StuckHint.h"
 #include "driving/VehicleController.h"
 #include "driving/excavatormovement.h"
@@ -26,6 +27,7 @@ void registerDrivingClasses() {
   r.add<CarController>();
   r.add<Rotation>();
   r.add<StuckHint>();
+  r.add<SteerModeSign>();
   r.add<excavatormovement>();
   r.add<VehicleController>();
   r.add<BucketControl>();

@@ -28,6 +28,7 @@ void LevelSelection1::describe(ClassBuilder<LevelSelection1>& c) {
       .field("lockicon", &LevelSelection1::lockicon)
       .field("bsound", &LevelSelection1::bsound)
       .field("hint", &LevelSelection1::hint)
+      .field("lockedSprite", &LevelSelection1::lockedSprite)
       .method("button", &LevelSelection1::button)
       .method("backbuttton", &LevelSelection1::backbuttton);
 }
@@ -42,6 +43,15 @@ void LevelSelection1::start() {
   world().setTimeScale(1);
   if (world().platform() == kPlatformAndroid) exitDialog.createExitDialog();
   showRecords();
+  showLockedTiles();
+}
+
+// One picture for a locked tile rather than the tile with a see-through shade over it: the
+// renderer fills its pixels once. The open ones keep theirs; none opens while this screen is up.
+void LevelSelection1::showLockedTiles() {
+  if (lockedSprite.empty()) return;
+  for (std::size_t i = static_cast<std::size_t>(std::max(levelOpen, 0)); i < levels.size(); ++i)
+    if (Image* image = levels[i] ? levels[i]->getComponent<Image>() : nullptr) image->sprite = lockedSprite;
 }
 
 std::string LevelSelection1::recordText(int stars, int bestSeconds) {

@@ -29,6 +29,8 @@ class LevelSelection1 : public Behaviour {
   std::string bsound;
   /// Says what a press on a locked button needs ("Win level 1 first"); optional.
   Ref<Text> hint{"hint"};
+  /// The picture of a locked tile (the tile under the lock's shade); empty: the tile keeps its own.
+  std::string lockedSprite;
   RaycastHit hit;
   bool check = false;
   /// The exit-dialog plug-in (Android only); keeps its object once created.
@@ -54,6 +56,7 @@ class LevelSelection1 : public Behaviour {
  private:
   void explainLocked(vec2 pointer);
   void showRecords();
+  void showLockedTiles();
 };
 
 }  // namespace mw

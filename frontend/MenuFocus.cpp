@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/packages/ads/local_ads.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -13,10 +14,13 @@
 namespace mw {
 namespace {
 
-constexpr vec4 kFrameColour{1.0f, 0.85f, 0.1f, 1.0f};
+// White inside dark: seen on the yellow buttons, the sky and the grass alike.
+constexpr vec4 kFrameColour{0.08f, 0.08f, 0.1f, 1.0f};
+constexpr vec4 kFrameInside{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kFrameDepth = -1000;  // over everything else of the GUI pass
 // A step sideways costs this much more than a step ahead: up means up, not far to the side.
 constexpr float kSidewaysCost = 2.0f;
+constexpr float kWithinPush = 0.5f;
 
 Button* buttonOf(GameObject& o) {
   Button* b = o.getComponent<Button>();
@@ -29,6 +33,18 @@ BoxCollider* boxOf(GameObject& o) {
 }
 
 vec2 centre(vec4 r) { return {r.x + r.z * 0.5f, r.y + r.w * 0.5f}; }
+
+// A full-screen advertisement covers the screen's own items until it is closed.
+GameObject* shownAdvertisement() {
+  auto* ads = dynamic_cast<ads::LocalAds*>(ads::sdk());
+  GameObject* panel = ads ? ads->panel() : nullptr;
+  return panel && panel->activeInHierarchy() ? panel : nullptr;
+}
+
+GameObject* closeOf(GameObject& advertisement) {
+  const std::string_view path = ads::kAdPanelCloseButton;
+  return advertisement.findChild(path.substr(path.find('/') + 1));
+}
 
 }  // namespace
 
@@ -57,9 +73,10 @@ void MenuFocus::settle() {
   if (in.pointerPressed()) shown_ = false;  // the pointer's turn
 
   const std::vector<GameObject*> now = selectable();
+  GameObject* advertisement = shownAdvertisement();
   GameObject* current = selected_.get();
   if (current && std::find(now.begin(), now.end(), current) == now.end()) current = nullptr;
-  if (!current) current = firstOf(first, now);
+  if (!current) current = advertisement ? closeOf(*advertisement) : firstOf(first, now);
   if (!current && !now.empty()) current = now.front();
   selected_ = current;
   if (!current) return;
@@ -82,7 +99,7 @@ void MenuFocus::settle() {
     shown_ = true;
   }
   if (in.keyDown(Key::PadB) && world().platform() != kPlatformAndroid)
-    if (GameObject* way = firstOf(back, now)) pressed_ = press(way);
+    if (GameObject* way = advertisement ? closeOf(*advertisement) : firstOf(back, now)) pressed_ = press(way);
 }
 
 GameObject* MenuFocus::press(GameObject* item) {
@@ -96,6 +113,10 @@ GameObject* MenuFocus::press(GameObject* item) {
 
 std::vector<GameObject*> MenuFocus::selectable() const {
   std::vector<GameObject*> out;
+  if (GameObject* advertisement = shownAdvertisement()) {
+    collect(*advertisement, false, out);
+    return out;
+  }
   for (const Ref<GameObject>& entry : items)
     if (GameObject* o = entry.get()) collect(*o, true, out);
   return out;
@@ -127,8 +148,10 @@ GameObject* MenuFocus::nearestToward(vec2 direction, const std::vector<GameObjec
     if (o == selected_.get()) continue;
     const vec2 d = centre(screenRect(*o)) - from;
     const float ahead = glm::dot(d, direction);
-    if (ahead < 1) continue;
-    const float cost = ahead + kSidewaysCost * std::abs(d.x * direction.y - d.y * direction.x);
+    const float sideways = std::abs(d.x * direction.y - d.y * direction.x);
+    // Within about 60 degrees of the push: the button below is not "left" for being a pixel so.
+    if (ahead < 1 || ahead < kWithinPush * sideways) continue;
+    const float cost = ahead + kSidewaysCost * sideways;
     if (cost < bestCost) {
       bestCost = cost;
       best = o;
@@ -159,16 +182,19 @@ void MenuFocus::onGUI() {
   GameObject* item = selected();
   if (!item) return;
   const vec4 r = screenRect(*item);
-  const float t = std::max(3.0f, 4.0f * referenceToScreenScale(world()).y);
+  const float t = std::max(2.0f, 3.0f * referenceToScreenScale(world()).y);
   const vec4 saved = Gui::color();
   const int savedDepth = Gui::depth();
-  Gui::setColor(kFrameColour);
   Gui::setDepth(kFrameDepth);
-  const Gui::Rect bars[] = {{r.x - t, r.y - t, r.z + 2 * t, t},
-                            {r.x - t, r.y + r.w, r.z + 2 * t, t},
-                            {r.x - t, r.y, t, r.w},
-                            {r.x + r.z, r.y, t, r.w}};
-  for (const Gui::Rect& bar : bars) Gui::drawTexture(bar, std::string());
+  // A ring `t` wide at `out` pixels outside the rectangle.
+  auto ring = [&](float out, vec4 colour) {
+    Gui::setColor(colour);
+    const float x = r.x - out - t, y = r.y - out - t, w = r.z + 2 * (out + t), h = r.w + 2 * (out + t);
+    const Gui::Rect bars[] = {{x, y, w, t}, {x, y + h - t, w, t}, {x, y + t, t, h - 2 * t}, {x + w - t, y + t, t, h - 2 * t}};
+    for (const Gui::Rect& bar : bars) Gui::drawTexture(bar, std::string());
+  };
+  ring(t, kFrameColour);
+  ring(0, kFrameInside);
   Gui::setColor(saved);
   Gui::setDepth(savedDepth);
 }

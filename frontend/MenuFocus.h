@@ -5,7 +5,8 @@
 //
 // An item is a canvas button, a 3D menu object (one with a collider, pressed through the
 // pointer's ray), or an object whose canvas buttons are all items. Only what can be pressed
-// now counts: active, and a button enabled and interactable (a locked level's is not).
+// now counts: active, and a button enabled and interactable (a locked level's is not). A
+// full-screen advertisement takes the selection while it shows: its Close first, B closes it.
 #include <vector>
 
 #include "engine/core/class_registry.h"

@@ -207,6 +207,7 @@ void GameDialogs::Info() {
     Cross();
     return;
   }
+  closeSteeringModes();  // the help takes over their hold
   DisableVehControls(false);
   setActive(dailog, true);
   helpHolds_ = !TimeController::isGamePaused;
@@ -226,6 +227,10 @@ void GameDialogs::Cross() {
   }
 }
 
+void GameDialogs::closeSteeringModes() {
+  if (auto* clock = gameObject().getComponent<TimeController>()) clock->closeSteeringModes();
+}
+
 // ---------------------------------------------------------------- buttons
 
 void GameDialogs::Btn_Main() { world().scenes().loadScene(0); }
@@ -241,6 +246,7 @@ void GameDialogs::Btn_Restart() {
 void GameDialogs::Btn_Next() { world().scenes().loadScene(world().scenes().activeIndex() + 1); }
 
 void GameDialogs::Btn_Resume() {
+  closeSteeringModes();  // opened over the pause panel, they go with it
   Dia_Paused(false);
   TimeController::isGamePaused = false;
   world().setTimeScale(1);

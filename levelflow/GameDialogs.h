@@ -83,6 +83,7 @@ class GameDialogs : public Behaviour {
 
  private:
   void showResult(Ref<GameObject>& panel);
+  void closeSteeringModes();
 
   // A level that has shown a failure has not been won by a later success call.
   bool failureShown_ = false;

@@ -18,7 +18,8 @@ void LevelKeys::update() {
 }
 
 // Escape does what the player could press: the pause button while it is there and pressable,
-// the pause panel's resume while that panel is up, the help's Close while the help is up.
+// the pause panel's resume while that panel is up, the help's Close while the help is up,
+// SET's modes closed while they are up.
 // Result dialogs keep their buttons.
 void LevelKeys::escape() {
   GameDialogs& dialogs = gameObject().require<GameDialogs>();
@@ -29,6 +30,10 @@ void LevelKeys::escape() {
   }
   if (dialogs.helpShown()) {  // the help's Close
     dialogs.Cross();
+    return;
+  }
+  if (auto* modes = gameObject().getComponent<TimeController>(); modes && modes->steeringModesOpen()) {
+    modes->closeSteeringModes();  // as SET again would
     return;
   }
   GameObject* pause = dialogs.btn_Paused.get();

@@ -21,18 +21,23 @@ void StepHint::say(const Component& source, std::string text) {
   if (auto* hint = o ? o->getComponent<StepHint>() : nullptr) hint->put(&source, std::move(text));
 }
 
+// Shown at once: a step said by a routine or a late call, after the line's own late call,
+// shows in the frame it is said, so no frame between two steps goes blank.
 void StepHint::put(const Component* source, std::string text) {
   std::erase_if(said_, [&](const Said& s) { return s.source == source; });
   if (!text.empty()) said_.push_back({source, std::move(text)});
+  if (line && band) refresh();
 }
 
 const std::string& StepHint::text() const { return said_.empty() ? idle : said_.back().text; }
 
 bool StepHint::showing() const { return line && line->enabled(); }
 
-// Hidden under the pause panel, the help and the result dialogs, and before the clock starts.
 // Late, so a dialog opened or closed by this frame's presses is already seen.
-void StepHint::lateUpdate() {
+void StepHint::lateUpdate() { refresh(); }
+
+// Hidden under the pause panel, the help and the result dialogs, and before the clock starts.
+void StepHint::refresh() {
   const TimeController* c = clock.get();
   const bool running = (!c || c->isActiveAndEnabled()) && !TimeController::isGamePaused && !TimeController::isTimeOver;
   const bool on = running && !text().empty();

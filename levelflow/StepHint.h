@@ -45,6 +45,7 @@ class StepHint : public Behaviour {
 
  private:
   void put(const Component* source, std::string text);
+  void refresh();
 
   struct Said {
     const Component* source;  // only compared, never used: a source may be gone

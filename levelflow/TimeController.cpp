@@ -112,6 +112,10 @@ int TimeController::timeLimit(int level, bool report) {
 
 // ---------------------------------------------------------------- level start
 
+// The class-wide progress outlives a scene load (Restart, Next); the card behind the
+// briefing counts from it before START runs the clock.
+void TimeController::awake() { Percentage = 0; }
+
 void TimeController::start() {
   isfirsttime = true;
   stoneCounter = 0;
@@ -154,21 +158,26 @@ void TimeController::update() {
     if (auto* dialogs = gameObject().getComponent<GameDialogs>(); dialogs && isHudButton(pressed) && dialogs->helpShown())
       dialogs->Cross();
     if (pressed == buttonPaused.get()) pauseLevel();
-    if (pressed == settings.get()) startRoutine(buttons(), "buttons");
+    if (pressed == settings.get()) {
+      if (modesOpen_)
+        closeSteeringModes();
+      else
+        openSteeringModes();
+    }
     if (pressed == carbutton.get()) {
       controllbutton = true;
       log("carbutton");
-      hideControlModeButtons();
+      closeSteeringModes();
     }
     if (pressed == cartilt.get()) {
       controlltilt = true;
       log("tilt");
-      hideControlModeButtons();
+      closeSteeringModes();
     }
     if (pressed == carsteer.get()) {
       controllsteer = true;
       log("steering");
-      hideControlModeButtons();
+      closeSteeringModes();
     }
   }
 
@@ -187,6 +196,7 @@ void TimeController::update() {
 }
 
 void TimeController::pauseLevel() {
+  closeSteeringModes();  // the pause takes over their hold
   gameObject().require<GameDialogs>().Dia_Paused(true);
   isGamePaused = true;
   world().setTimeScale(0);
@@ -204,6 +214,27 @@ void TimeController::hideControlModeButtons() {
   carbutton->setActive(false);
 }
 
+void TimeController::openSteeringModes() {
+  modesOpen_ = true;
+  modesHold_ = !isGamePaused;
+  if (modesHold_) {
+    isGamePaused = true;
+    world().setTimeScale(0);
+  }
+  modesRoutine_ = startRoutine(buttons(), "buttons");
+}
+
+void TimeController::closeSteeringModes() {
+  if (modesOpen_) stopRoutine(modesRoutine_);
+  modesOpen_ = false;
+  hideControlModeButtons();
+  if (modesHold_) {
+    modesHold_ = false;
+    isGamePaused = false;
+    world().setTimeScale(1);
+  }
+}
+
 // ---------------------------------------------------------------- routines
 
 Routine TimeController::levelComplete() {
@@ -211,12 +242,13 @@ Routine TimeController::levelComplete() {
   task::showSuccess();
 }
 
+// In real time: the world holds while the modes are up.
 Routine TimeController::buttons() {
-  co_await wait(0.1f);
+  co_await waitReal(0.1f);
   cartilt->setActive(true);
-  co_await wait(0.1f);
+  co_await waitReal(0.1f);
   carsteer->setActive(true);
-  co_await wait(0.1f);
+  co_await waitReal(0.1f);
   carbutton->setActive(true);
 }
 

@@ -74,6 +74,8 @@ class TimeController : public Behaviour {
   Ref<GameObject> dumperDoor;
   Ref<GameObject> conRoadParticle;
 
+  /// The level's load: its progress starts from none, before START starts the clock.
+  void awake() override;
   /// Level start: at creation, or when the scene enables the behaviour later.
   void start() override;
   void update() override;
@@ -88,6 +90,13 @@ class TimeController : public Behaviour {
 
   /// What a press on the pause button does: the pause panel, the clock held, time stopped.
   void pauseLevel();
+
+  /// SET: the steering modes come up with the clock and the world held, as the pause and the
+  /// help hold them; opened over the pause panel, the pause keeps its hold. A second press on
+  /// SET, a mode chosen, the pause, the help or Escape closes them.
+  void openSteeringModes();
+  void closeSteeringModes();
+  bool steeringModesOpen() const { return modesOpen_; }
 
   // The view buttons cycle left, right, up, front: each hides itself and shows the next.
   void leftView();
@@ -116,6 +125,9 @@ class TimeController : public Behaviour {
   void holdDumper(bool hold);
   void pointCamera(float distance, float height, const Ref<GameObject>& target);
 
+  bool modesOpen_ = false;
+  bool modesHold_ = false;  // the modes hold the clock (it was running when they opened)
+  RoutineId modesRoutine_{};
   bool reportedShortLimits_ = false;
   int sceneLimit_ = 0;
   int limitSeconds_ = 0;

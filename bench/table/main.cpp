@@ -99,26 +99,41 @@ Row fpsRow(std::string name, std::vector<double> fps, double bound) {
 }
 
 // Wall-clock rows: the game's window on two processors (these are not CPU time of one thread),
-// at 1920x1080; the cold start with Mesa's shader cache off.
+// at 1920x1080: level 4 with its bot, and the three screens before a level, each left standing
+// for its frames; the cold start with Mesa's shader cache off.
 void windowRows(std::vector<Row>& rows, const std::string& filter) {
-  const std::string window = "window 1920x1080, level 4 bot";
+  struct Screen {
+    std::string name;
+    int scene;
+    bool bot;
+  };
+  const Screen screens[] = {{"window 1920x1080, level 4 bot", 4, true},
+                            {"window 1920x1080, menu", 0, false},
+                            {"window 1920x1080, level selection", 2, false},
+                            {"window 1920x1080, shop", 1, false}};
   const std::string cold = "cold start to the first menu frame";
-  const bool wantWindow = wanted(window, filter), wantCold = wanted(cold, filter);
+  const bool wantCold = wanted(cold, filter);
+  bool wantWindow = false;
+  for (const Screen& s : screens) wantWindow = wantWindow || wanted(s.name, filter);
   if (!wantWindow && !wantCold) return;
   if (!haveDisplay()) {
-    for (const std::string& name : {window, cold}) {
+    auto skipped = [&rows](const std::string& name) {
       Row r;
       r.name = name;
       r.note = "skipped: no display (run under Xvfb with DISPLAY set)";
       rows.push_back(r);
-    }
+    };
+    for (const Screen& s : screens)
+      if (wanted(s.name, filter)) skipped(s.name);
+    if (wantCold) skipped(cold);
     return;
   }
-  if (wantWindow) {
+  for (const Screen& s : screens) {
+    if (!wanted(s.name, filter)) continue;
     std::vector<double> median, slow;
     std::string error;
     for (int round = 0; round < 3; ++round) {
-      WindowFigures f = windowRun(4, true, 600, "1920x1080", false);
+      WindowFigures f = windowRun(s.scene, s.bot, 600, "1920x1080", false);
       if (!f.ran) {
         error = f.error;
         break;
@@ -128,12 +143,12 @@ void windowRows(std::vector<Row>& rows, const std::string& filter) {
     }
     if (!error.empty()) {
       Row r;
-      r.name = window;
+      r.name = s.name;
       r.note = "failed: " + error;
       rows.push_back(r);
     } else {
-      rows.push_back(fpsRow(window + ", median", median, 60));
-      rows.push_back(fpsRow(window + ", 95th pct", slow, 60));
+      rows.push_back(fpsRow(s.name + ", median", median, 60));
+      rows.push_back(fpsRow(s.name + ", 95th pct", slow, 60));
     }
   }
   if (wantCold) {

@@ -11,11 +11,24 @@ bool haveDisplay() {
   return d && *d;
 }
 
+// The two processors the window runs on: MW_WINDOW_CPUS (say "11,12", for a machine whose
+// first ones are busy), else 0 and 1. Only digits, commas and dashes reach the command line.
+std::string windowProcessors() {
+  const char* e = std::getenv("MW_WINDOW_CPUS");
+  if (!e || !*e) return "0,1";
+  const std::string s = e;
+  if (s.find_first_not_of("0123456789,-") != std::string::npos) {
+    std::fprintf(stderr, "MW_WINDOW_CPUS=\"%s\" is not a processor list: the window runs on 0,1\n", e);
+    return "0,1";
+  }
+  return s;
+}
+
 WindowFigures windowRun(int scene, bool bot, int frames, const std::string& size, bool cold) {
   WindowFigures f;
   // Only our own numbers and the build's path go into the command line.
-  std::string cmd = std::string(cold ? "MESA_SHADER_CACHE_DISABLE=true " : "") +
-                    "LP_NUM_THREADS=2 taskset -c 0,1 '" MARLOWICK_GAME_PATH "' --scene " + std::to_string(scene) +
+  std::string cmd = std::string(cold ? "MESA_SHADER_CACHE_DISABLE=true " : "") + "LP_NUM_THREADS=2 taskset -c " +
+                    windowProcessors() + " '" MARLOWICK_GAME_PATH "' --scene " + std::to_string(scene) +
                     (bot ? " --bot" : "") + " --frames " + std::to_string(frames) + " --size " + size +
                     " --unpaced --frame-times 2>/dev/null";
   FILE* out = popen(cmd.c_str(), "r");

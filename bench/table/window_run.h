@@ -1,6 +1,6 @@
 #pragma once
-// The game's own window, run as a separate process on two processors (taskset -c 0,1,
-// LP_NUM_THREADS=2, pacing off): what a player on a small machine sees.
+// The game's own window, run as a separate process on two processors (taskset -c 0,1, or
+// those MW_WINDOW_CPUS names; LP_NUM_THREADS=2, pacing off): what a player on a small machine sees.
 #include <string>
 
 namespace bench {

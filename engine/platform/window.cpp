@@ -118,6 +118,9 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
     return;
   }
   SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_SENSOR);  // optional: absent on most desktops
+  // The virtual pad is worked by the game's own script or bot: its events count whichever
+  // window has the focus (SDL drops a pad's events otherwise).
+  if (o.virtualPad) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   impl_->gamepads = std::make_unique<GamepadDevices>();
   if (o.virtualPad) {
     impl_->virtualPad = std::make_unique<VirtualGamepad>();

@@ -3,6 +3,7 @@
 #include "engine/core/class_registry.h"
 #include "tasks/earthworks/Bullet.h"
 #include "tasks/earthworks/DelItSelf.h"
+#include "tasks/earthworks/TipSpot.h"
 #include "tasks/earthworks/animateIncations.h"
 #include "tasks/earthworks/detectCollision.h"
 #include "tasks/earthworks/enem.h"
@@ -28,6 +29,7 @@ void registerEarthworksClasses() {
   registry.add<enem>();
   registry.add<DelItSelf>();
   registry.add<targetflow>();
+  registry.add<TipSpot>();
 }
 
 }  // namespace mw

@@ -41,10 +41,11 @@ struct UiSelection {
     f.world.beginLoad();
     screen = holder->addComponent<LevelSelection1>();
     screen->bsound = "click";
+    screen->lockedSprite = "levelbutton_locked";
     for (int i = 0; i < 15; ++i) {
       GameObject* b = f.world.createObject("level" + std::to_string(i + 3));
       b->addComponent<RectTransform>()->rect = {10.0f + 52 * i, 100, 48, 48};
-      b->addComponent<Image>();
+      b->addComponent<Image>()->sprite = "levelbutton";
       Button* button = b->addComponent<Button>();
       button->setEnabled(false);
       button->target = holder;
@@ -140,6 +141,18 @@ TEST(LevelSelection1, TilesShowTheirStarsAndBestTimes) {
   EXPECT_EQ(record(4), "\u2605\u2606\u2606");
   EXPECT_EQ(record(5), "\u2605\u2605\u2606  2:10");
   EXPECT_EQ(record(6), "");
+}
+
+// A locked tile is drawn as one picture, the tile under the lock's shade; an open one keeps its own.
+TEST(LevelSelection1, LockedTilesShowTheLockedPictureAndOpenOnesTheirOwn) {
+  FrontendWorld f(kPlatformDesktop, 2);
+  f.world.settings().setInt("LevelOpen", 3);
+  UiSelection s(f);
+  f.step();
+  f.step();
+  for (std::size_t i = 0; i < s.buttons.size(); ++i)
+    EXPECT_EQ(s.buttons[i]->getComponent<Image>()->sprite, i < 3 ? "levelbutton" : "levelbutton_locked")
+        << s.buttons[i]->name;
 }
 
 TEST(LevelSelection1, OpenButtonStartsItsLevelThroughTheLoader) {

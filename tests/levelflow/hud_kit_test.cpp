@@ -52,6 +52,19 @@ TEST_F(HudKitTest, TheLatestHintIsShownAndTakingItBackShowsTheOneBefore) {
   EXPECT_FALSE(rt().find(StepHint::kPath)->getComponent<Image>()->enabled());
 }
 
+// A step said by a routine or a late call, after the line's own late call, shows at once:
+// a hand-over that takes one text back and says the next leaves no blank frame.
+TEST_F(HudKitTest, AStepShowsInTheFrameItIsSaid) {
+  load(4);
+  frames(1);
+  ASSERT_FALSE(hint().showing());
+  StepHint::say(*level.clock, "Tipping...");
+  EXPECT_TRUE(hint().showing());
+  EXPECT_EQ(line().text, "Tipping...");
+  StepHint::say(*level.clock, "");
+  EXPECT_FALSE(hint().showing());
+}
+
 // It shows only while the clock runs: not before the level starts, nor under the pause, the
 // help, a result dialog or times-up.
 TEST_F(HudKitTest, TheHintShowsOnlyWhileTheClockRuns) {

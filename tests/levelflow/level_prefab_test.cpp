@@ -127,6 +127,80 @@ TEST_F(LevelPrefabTest, ControlModeButtonsAndInfoPanelWorkByPresses) {
   EXPECT_TRUE(TimeController::isGamePaused);
 }
 
+// SET's steering modes hold the clock and the world while they are up, as the pause and the
+// help do; they open over the pause panel too, and choosing a mode there leaves the pause on.
+TEST_F(LevelPrefabTest, SteeringModesHoldTheClockAndOpenOverThePause) {
+  ASSERT_TRUE(rt().loadScene(9)) << rt().lastError();
+  rt().stepFrames(2);
+  auto modesShown = [&] { return active("controllers/tilt") && active("controllers/steer") && active("controllers/button"); };
+  auto modesHidden = [&] { return !active("controllers/tilt") && !active("controllers/steer") && !active("controllers/button"); };
+  auto held = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(TimeController::isGamePaused);
+    EXPECT_EQ(rt().world().time().timeScale, 0);
+    const float at = clock().timeToCompleteLevel;
+    rt().stepFrames(60);
+    EXPECT_EQ(clock().timeToCompleteLevel, at);
+  };
+  auto running = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(TimeController::isGamePaused);
+    EXPECT_EQ(rt().world().time().timeScale, 1);
+    const float at = clock().timeToCompleteLevel;
+    rt().stepFrames(30);
+    EXPECT_LT(clock().timeToCompleteLevel, at);
+  };
+
+  // SET opens them over the running level; SET again, or a mode chosen, closes them.
+  rt().press("controllers/settings");
+  rt().stepFrames(30);
+  EXPECT_TRUE(modesShown());
+  held("SET open");
+  rt().press("controllers/settings");
+  rt().stepFrames(2);
+  EXPECT_TRUE(modesHidden());
+  running("SET closed by SET");
+  rt().press("controllers/settings");
+  rt().stepFrames(30);
+  rt().press("controllers/steer");
+  rt().stepFrames(2);
+  EXPECT_TRUE(TimeController::controllsteer);
+  EXPECT_TRUE(modesHidden());
+  running("a mode chosen");
+
+  // The pause takes over from them; Escape closes them as SET would.
+  rt().press("controllers/settings");
+  rt().stepFrames(30);
+  rt().press("controllers/pause");
+  rt().stepFrames(2);
+  EXPECT_TRUE(modesHidden());
+  EXPECT_TRUE(active("Main Camera/Dialogs/Paused"));
+  held("paused after SET");
+
+  // Over the pause panel they open, and a mode chosen there leaves the level paused.
+  rt().press("controllers/settings");
+  rt().stepFrames(30);
+  EXPECT_TRUE(modesShown()) << "SET opens over the pause panel";
+  TimeController::controllbutton = false;
+  rt().press("controllers/button");
+  rt().stepFrames(2);
+  EXPECT_TRUE(TimeController::controllbutton);
+  EXPECT_TRUE(modesHidden());
+  EXPECT_TRUE(active("Main Camera/Dialogs/Paused"));
+  held("a mode chosen over the pause");
+  rt().press("Main Camera/Dialogs/Paused/Resume");
+  rt().stepFrames(2);
+  running("resumed");
+
+  rt().press("controllers/settings");
+  rt().stepFrames(30);
+  keyUp(Key::Escape);
+  rt().stepFrames(2);
+  EXPECT_TRUE(modesHidden());
+  EXPECT_FALSE(active("Main Camera/Dialogs/Paused")) << "Escape closed the modes, it did not pause";
+  running("closed by Escape");
+}
+
 TEST_F(LevelPrefabTest, SceneOutsideTheBuildListKeepsItsOwnTimeLimit) {
   std::string scene = levelScene();
   scene.replace(scene.find("\"Car\": \"Car\""), 13, "\"Car\": \"Car\", \"timeToCompleteLevel\": 90");

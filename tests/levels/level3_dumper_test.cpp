@@ -1,16 +1,21 @@
 // Level 3's dumper once the excavator has loaded it: its pads, TIP / CLOSE button and the
-// step-hint line go under the pause panel and the result dialogs, and it stands still while its body
-// turns.
+// step-hint line go under the pause panel and the result dialogs, it stands still while its body
+// turns, and the flag tells the player whether the dumper is on it, which way it is, and why a
+// tip off it leaves the load in.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "driving/CarController.h"
 #include "engine/core/settings_store.h"
+#include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
+#include "tasks/earthworks/TipSpot.h"
 #include "tests/support/level_test.h"
 
 namespace mw {
@@ -45,6 +50,19 @@ class Level3Dumper : public test::LevelTest {
   vec3 dumperAt() { return rt().find("Dumper")->transform().position(); }
   static constexpr const char* kPanel[] = {"HandOver/Pads", "HandOver/DumperButton"};
   bool hintShown() { return rt().find(StepHint::kPath)->getComponent<StepHint>()->showing(); }
+  const std::string& hint() { return rt().find(StepHint::kPath)->getComponent<StepHint>()->text(); }
+  /// Puts the flag where the dumper stands, `right` and `ahead` of it, turned `turn` degrees
+  /// from the dumper's heading: the dumper stays where the hand-over left it.
+  void flagAt(float right, float ahead, float turn = 0) {
+    const Transform& d = rt().find("Dumper")->transform();
+    Transform& flag = rt().find("Markers/FinalDes")->transform();
+    flag.setPosition(d.position() + right * d.right() + ahead * d.forward());
+    flag.setRotation(d.rotation() * glm::angleAxis(glm::radians(turn), vec3(0, 1, 0)));
+  }
+  vec4 flagColour(const char* part) {
+    return rt().find(std::string("Markers/FinalDes/") + part)->getComponent<MeshRenderer>()->material.color;
+  }
+  float bodyPitch() { return rt().find("Dumper/Back")->transform().localEulerAngles().x; }
 };
 
 TEST_F(Level3Dumper, ItsControlsGoUnderThePausePanelAndComeBack) {
@@ -82,6 +100,7 @@ TEST_F(Level3Dumper, ItsControlsGoUnderTheResultDialogs) {
 
 TEST_F(Level3Dumper, ItStandsStillWhileItsBodyTipsAndDrivesOnceItIsUp) {
   handOver();
+  flagAt(0, 0);
   rt().stepFrames(30);
   rt().press("HandOver/DumperButton");  // TIP
   rt().step();
@@ -96,6 +115,92 @@ TEST_F(Level3Dumper, ItStandsStillWhileItsBodyTipsAndDrivesOnceItIsUp) {
   rt().stepFrames(90);
   key(Key::W, false);
   EXPECT_GT(glm::length(dumperAt() - up), 0.3f) << "driving on while tipped spreads the mud";
+}
+
+// Where the flag is from the dumper: on it (within the ring, turned little enough that the mud
+// falls onto the plot behind it), near (which way and how far), or away.
+TEST_F(Level3Dumper, TheFlagTurnsGreenUnderTheDumperAndOtherwiseSaysWhichWayItIs) {
+  handOver();
+  const TipSpot& spot = *rt().find("Markers/FinalDes")->getComponent<TipSpot>();
+  const vec4 ringBefore = flagColour("Ring");
+  struct Case {
+    float right, ahead, turn;
+    const char* hint;
+    bool green;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "On the flag: press TIP", true},
+      {0, 1.7f, 0, "On the flag: press TIP", true},
+      {1.2f, -1.2f, 0, "On the flag: press TIP", true},
+      {0, 0, 35, "On the flag: press TIP", true},
+      {0, 1.8f, 0, "Flag 2 m ahead: drive onto it", false},
+      {0, -6, 0, "Flag 6 m behind: press R and back onto it", false},
+      {-5, 8, 0, "Flag 9 m ahead on your left: drive onto it", false},
+      {5, -8, 0, "Flag 9 m behind on your right: press R and back onto it", false},
+      {0, 14.9f, 0, "Flag 15 m ahead: drive onto it", false},
+      {0, 15.1f, 0, "Drive to the flag, stop on it and press TIP", false},
+      {0, 0, 90, "Turn the dumper straight: its back to the yellow squares", false},
+      {0, 0, 180, "Turn the dumper straight: its back to the yellow squares", false},
+  };
+  for (const Case& c : cases) {
+    flagAt(c.right, c.ahead, c.turn);
+    rt().step();
+    const std::string at =
+        std::to_string(c.right) + " right, " + std::to_string(c.ahead) + " ahead, turned " + std::to_string(c.turn);
+    EXPECT_EQ(hint(), c.hint) << at;
+    EXPECT_EQ(spot.place() == TipSpot::Place::On, c.green) << at;
+    const vec4 post = flagColour("Post"), ring = flagColour("Ring");
+    EXPECT_EQ(vec3(post), vec3(c.green ? spot.onColor : spot.offColor)) << at;
+    EXPECT_EQ(vec3(ring), vec3(post)) << at;
+    EXPECT_EQ(ring.a, ringBefore.a) << "the ring stays see-through";
+  }
+}
+
+// TIP off the flag: the body stays down and the line says why, then the way again. On the flag
+// the line goes on through the whole tip; driven off while pouring, it says the mud misses.
+TEST_F(Level3Dumper, ATipOffTheFlagLeavesTheLoadInAndSaysWhyAndATipOnItIsToldThroughout) {
+  handOver();
+  flagAt(0, 6);
+  rt().stepFrames(2);
+  rt().press("HandOver/DumperButton");  // TIP
+  rt().stepFrames(2 * 60);
+  EXPECT_EQ(hint(), "Not on the flag: the load stays in. Drive onto it, press TIP");
+  EXPECT_FALSE(TimeController::isDroping);
+  EXPECT_FALSE(shown("Dumper/Back/Pour"));
+  EXPECT_EQ(bodyPitch(), 0) << "the body never rose";
+  EXPECT_TRUE(shown("HandOver/DumperButton"));
+  rt().stepFrames(90);
+  EXPECT_EQ(hint(), "Flag 6 m ahead: drive onto it") << "the reason is told for a few seconds";
+
+  rt().press("HandOver/DumperButton");
+  rt().stepFrames(2);
+  flagAt(0, 0);  // as if it drove on meanwhile: the reason goes once it is on the flag
+  rt().step();
+  EXPECT_EQ(hint(), "On the flag: press TIP");
+
+  rt().press("HandOver/DumperButton");  // down, and up a frame later: the click
+  rt().stepFrames(2);
+  EXPECT_EQ(hint(), "Tipping...");
+  for (int frame = 0; frame < 5 * 60 && !TimeController::isDroping; ++frame) {
+    rt().step();
+    ASSERT_TRUE(hintShown()) << "blank " << frame << " frames into the tip";
+  }
+  ASSERT_TRUE(TimeController::isDroping);
+  EXPECT_EQ(hint(), "Unloading: stay on the flag until the plot is covered");
+
+  flagAt(0, 4);
+  rt().step();
+  EXPECT_EQ(hint(), "The mud misses the plot: drive back onto the flag");
+  rt().press("HandOver/DumperButton");  // CLOSE, off the flag too
+  rt().stepFrames(2);
+  EXPECT_EQ(hint(), "Closing the body...");
+  for (int frame = 0; frame < 5 * 60 && TimeController::isDroping; ++frame) {
+    rt().step();
+    ASSERT_TRUE(hintShown()) << "blank " << frame << " frames into the close";
+  }
+  rt().step();
+  EXPECT_FALSE(TimeController::isDroping);
+  EXPECT_EQ(hint(), "Flag 4 m ahead: drive onto it");
 }
 
 }  // namespace

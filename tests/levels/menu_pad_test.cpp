@@ -10,6 +10,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/settings_store.h"
+#include "engine/packages/ads/local_ads.h"
 #include "engine/platform/gamepads.h"
 #include "engine/ui/ui.h"
 #include "frontend/MenuFocus.h"
@@ -25,6 +26,9 @@ class MenuPad : public test::LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
+    // The levels' own advertisements load in real time: on a slow machine one would cover a
+    // panel at a moment of its own. Here none comes unless a test shows one.
+    ads::installLocalAds(world()).config().loadDelay = 1e9f;
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     devices_ = std::make_unique<GamepadDevices>();
     pad_ = std::make_unique<VirtualGamepad>();
@@ -74,7 +78,7 @@ class MenuPad : public test::LevelTest {
     float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
     int bars = 0;
     for (const Gui::DrawCall& c : Gui::drawnThisFrame()) {
-      if (c.color != vec4(1.0f, 0.85f, 0.1f, 1.0f)) continue;
+      if (c.color != vec4(0.08f, 0.08f, 0.1f, 1.0f)) continue;  // the frame's outer ring
       ++bars;
       left = std::min(left, c.rect.x);
       top = std::min(top, c.rect.y);
@@ -101,8 +105,11 @@ TEST_F(MenuPad, TheMainMenuIsWalkedWithTheStickAndTheDpadAndPressedWithA) {
   EXPECT_EQ(nameOf(focus.selected()), "moreapps");
   tap(PadButton::DpadDown);
   EXPECT_EQ(nameOf(focus.selected()), "feedback");
+  tap(PadButton::DpadUp);
+  tap(PadButton::DpadUp);
+  ASSERT_EQ(nameOf(focus.selected()), "play");
   tap(PadButton::DpadLeft);
-  EXPECT_EQ(nameOf(focus.selected()), "exit");
+  EXPECT_EQ(nameOf(focus.selected()), "exit") << "not the button under it, which is a pixel to the left";
   EXPECT_TRUE(framed(focus, *focus.selected()));
 
   tap(PadButton::A);
@@ -204,6 +211,28 @@ TEST_F(MenuPad, TheResultPanelGoesOnToTheNextLevel) {
   tap(PadButton::A);
   for (int i = 0; i < 600 && world().scenes().activeName() != "level5"; ++i) frame();
   EXPECT_EQ(world().scenes().activeName(), "level5");
+}
+
+// The advertisement over the result panel takes the selection until it is closed.
+TEST_F(MenuPad, AnAdvertisementIsClosedWithThePadBeforeThePanelsButtons) {
+  load("level4");
+  frame();
+  GameDialogs::ofMainCamera(world()).Dia_Success();
+  ads::installLocalAds(world()).config().loadDelay = 0;
+  auto ad = ads::sdk()->createInterstitial("test");
+  ad->loadAd(ads::AdRequest::Builder().build());
+  frame();
+  ASSERT_TRUE(ad->isLoaded());
+  ad->show();
+  frame();
+  MenuFocus& focus = focusOn("Main Camera");
+  tap(PadButton::DpadLeft);
+  ASSERT_EQ(nameOf(focus.selected()), "Close");
+  tap(PadButton::DpadLeft);
+  EXPECT_NE(nameOf(focus.selected()), "Restart") << "the panel under it is out of reach";
+  tap(PadButton::B);
+  EXPECT_EQ(ads::installLocalAds(world()).panel(), nullptr) << "B closes it";
+  EXPECT_EQ(nameOf(focus.selected()), "Next");
 }
 
 }  // namespace

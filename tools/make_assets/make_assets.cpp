@@ -409,6 +409,14 @@ Canvas levelButton() {
   return c;
 }
 
+// A locked level tile: the tile under the lock's dark shade, as one picture, so the screen
+// draws one layer for it instead of the tile and a see-through shade over it.
+Canvas lockedLevelButton() {
+  Canvas c = levelButton();
+  c.fill(roundRect(0, 0, 128, 128, 0), {0x1E / 255.0, 0x21 / 255.0, 0x28 / 255.0, 0xB0 / 255.0});
+  return c;
+}
+
 Canvas ad() {
   Canvas c(512, 320);
   c.fill(roundRect(0, 0, 512, 320, 16), kWhite);
@@ -491,6 +499,7 @@ int main(int argc, char** argv) {
   texture("cam_inside", cameraButton(true));
   texture("panel", panel());
   texture("levelbutton", levelButton());
+  texture("levelbutton_locked", lockedLevelButton());
   texture("ad", ad());
   texture("logo", logo());
   texture("radar", radar());
