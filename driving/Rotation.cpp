@@ -44,13 +44,12 @@ void Rotation::describe(ClassBuilder<Rotation>& c) {
 
 void Rotation::start() {
   texture_steering = loadTexture("steering");
-  sty = refY(300);
-  stx = refX(30);
+  steeringRect = drawnRect();
+  stx = steeringRect.x;
+  sty = steeringRect.y;
   carScript = gameObject().getComponent<CarController>();
-  // Both sizes follow the screen width, so the wheel stays round.
   float w = static_cast<float>(texture_steering.width);
   float h = static_cast<float>(texture_steering.height);
-  steeringRect = {stx, sty, refX(w - 100), refX(h - 100)};
   steeringRect2 = {0, sty - 30, refX(w - 10), refY(h + 40)};
   Platform = world().platform();
   placePad(leftPad, kLeftPadX);
@@ -66,6 +65,13 @@ void Rotation::placePad(const Ref<GameObject>& pad, float referenceX) {
   vec3 screen = cam.worldToScreenPoint(o->transform().position());
   screen.x = refX(referenceX);
   o->transform().setPosition(cam.screenToWorldPoint(screen));
+}
+
+// Both sizes follow the screen width, so the wheel stays round.
+Gui::Rect Rotation::drawnRect() const {
+  float w = static_cast<float>(texture_steering.width);
+  float h = static_cast<float>(texture_steering.height);
+  return {refX(30), refY(300), refX(w - 100), refX(h - 100)};
 }
 
 vec2 Rotation::centre() const {

@@ -58,6 +58,8 @@ class Rotation : public Behaviour {
 
   /// The wheel centre in bottom-up pointer pixels.
   vec2 centre() const;
+  /// Where the wheel is drawn on a screen of the current size, top-down pixels.
+  Gui::Rect drawnRect() const;
 
   /// How the wheels of the level are steered: the wheel until SET chooses otherwise; a new
   /// scene starts with the wheel again, as the car package's controllers do.

@@ -246,7 +246,6 @@ void GameDialogs::Btn_Restart() {
 void GameDialogs::Btn_Next() { world().scenes().loadScene(world().scenes().activeIndex() + 1); }
 
 void GameDialogs::Btn_Resume() {
-  closeSteeringModes();  // opened over the pause panel, they go with it
   Dia_Paused(false);
   TimeController::isGamePaused = false;
   world().setTimeScale(1);

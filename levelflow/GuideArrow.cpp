@@ -59,6 +59,13 @@ int GuideArrow::goalsLeft() const {
   return static_cast<int>(std::count_if(goals_.begin(), goals_.end(), [](const Goal& g) { return g.state == State::Open; }));
 }
 
+std::vector<GameObject*> GuideArrow::openGoals() const {
+  std::vector<GameObject*> open;
+  for (const Goal& g : goals_)
+    if (g.state == State::Open) open.push_back(g.object.get());
+  return open;
+}
+
 float GuideArrow::costTo(const Transform& from, vec3 goal) const {
   vec3 p = from.position();
   float d = flatDistance(p, goal);

@@ -68,6 +68,8 @@ class GuideArrow : public Behaviour {
   GameObject* target() const { return current_.get(); }
   /// Goals not yet done.
   int goalsLeft() const;
+  /// The goals counting and not yet done, in the order collected.
+  std::vector<GameObject*> openGoals() const;
 
  private:
   void collectGoals();

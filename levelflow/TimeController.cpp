@@ -214,9 +214,13 @@ void TimeController::hideControlModeButtons() {
   carbutton->setActive(false);
 }
 
+// Pressed on the pause panel, the modes take its place and its hold: the panel would cover them.
 void TimeController::openSteeringModes() {
+  GameDialogs& dialogs = ownDialogs();
+  const bool fromPause = dialogs.paused && dialogs.paused->activeSelf();
+  if (fromPause) dialogs.Dia_Paused(false);
   modesOpen_ = true;
-  modesHold_ = !isGamePaused;
+  modesHold_ = fromPause || !isGamePaused;
   if (modesHold_) {
     isGamePaused = true;
     world().setTimeScale(0);
@@ -272,7 +276,10 @@ void TimeController::upView() {
   log("Up Cube is the Target now...");
   btnUp->setActive(false);
   btnFront->setActive(true);
-  pointCamera(16, 32.5f, upCube);
+  // A level frames its top view with camera settings on the up cube: its field in the clear
+  // of the HUD.
+  const auto* own = upCube->getComponent<VehicleCameraSettings>();
+  pointCamera(own ? own->distance : 16, own ? own->height : 32.5f, upCube);
 }
 
 void TimeController::frontView() {

@@ -92,8 +92,8 @@ class TimeController : public Behaviour {
   void pauseLevel();
 
   /// SET: the steering modes come up with the clock and the world held, as the pause and the
-  /// help hold them; opened over the pause panel, the pause keeps its hold. A second press on
-  /// SET, a mode chosen, the pause, the help or Escape closes them.
+  /// help hold them (pressed on the pause panel, they take its place). A second press on SET,
+  /// a mode chosen, the pause, the help or Escape closes them, and the level runs on.
   void openSteeringModes();
   void closeSteeringModes();
   bool steeringModesOpen() const { return modesOpen_; }

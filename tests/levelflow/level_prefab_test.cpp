@@ -128,7 +128,7 @@ TEST_F(LevelPrefabTest, ControlModeButtonsAndInfoPanelWorkByPresses) {
 }
 
 // SET's steering modes hold the clock and the world while they are up, as the pause and the
-// help do; they open over the pause panel too, and choosing a mode there leaves the pause on.
+// help do; pressed on the pause panel, SET takes the panel's place.
 TEST_F(LevelPrefabTest, SteeringModesHoldTheClockAndOpenOverThePause) {
   ASSERT_TRUE(rt().loadScene(9)) << rt().lastError();
   rt().stepFrames(2);
@@ -177,20 +177,19 @@ TEST_F(LevelPrefabTest, SteeringModesHoldTheClockAndOpenOverThePause) {
   EXPECT_TRUE(active("Main Camera/Dialogs/Paused"));
   held("paused after SET");
 
-  // Over the pause panel they open, and a mode chosen there leaves the level paused.
+  // Pressed on the pause panel, SET takes the panel's place and keeps the level held until a
+  // mode is chosen.
   rt().press("controllers/settings");
   rt().stepFrames(30);
-  EXPECT_TRUE(modesShown()) << "SET opens over the pause panel";
+  EXPECT_TRUE(modesShown());
+  EXPECT_FALSE(active("Main Camera/Dialogs/Paused")) << "the panel would cover the modes";
+  held("SET from the pause");
   TimeController::controllbutton = false;
   rt().press("controllers/button");
   rt().stepFrames(2);
   EXPECT_TRUE(TimeController::controllbutton);
   EXPECT_TRUE(modesHidden());
-  EXPECT_TRUE(active("Main Camera/Dialogs/Paused"));
-  held("a mode chosen over the pause");
-  rt().press("Main Camera/Dialogs/Paused/Resume");
-  rt().stepFrames(2);
-  running("resumed");
+  running("a mode chosen after the pause");
 
   rt().press("controllers/settings");
   rt().stepFrames(30);

@@ -29,6 +29,7 @@
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothConcrete.h"
 #include "tasks/earthworks/stoneRemover.h"
+#include "tests/support/goals_in_sight.h"
 #include "tests/support/hud_rects.h"
 #include "tests/support/level_test.h"
 
@@ -349,6 +350,14 @@ class LevelPromises : public test::LevelTest, public ::testing::WithParamInterfa
   }
   TimeController& clock() { return *rt().find("Main Camera")->getComponent<TimeController>(); }
   const std::string& earned() { return rt().find("Main Camera/Dialogs/Success/Earned")->getComponent<Text>()->text; }
+  /// The pieces of the HUD that may hide a goal, where they are on screen (the hint line and
+  /// the steering wheel come with them).
+  std::vector<const char*> hudPieces() const {
+    std::vector<const char*> pieces = {"controllers/HudCard", "controllers/pause", "controllers/settings",
+                                       "Main Camera/HUD/Info"};
+    pieces.insert(pieces.end(), row().buttons.begin(), row().buttons.end());
+    return pieces;
+  }
   const std::string& cardCount() { return rt().find("controllers/Count")->getComponent<TextMesh>()->text; }
   /// "0 / 28 mounds" (none done) or "28 / 28 mounds" (all done) for the row's "28 mounds".
   static std::string countOf(const std::string& all, bool done) {
@@ -409,14 +418,17 @@ TEST_P(LevelPromises, ItsBotWinsAndTheFirstWinPaysOnce) {
   ASSERT_NE(player, nullptr) << "bots derive from the bot base";
   rt().setBot(std::move(bot));
   std::unique_ptr<BotWatch> watch = row().watch();
+  test::NextGoalsInSight nextGoals(hudPieces());
   const int limitFrames = static_cast<int>(row().limit * 60);
   const StepHint& hint = *rt().find(StepHint::kPath)->getComponent<StepHint>();
   std::vector<std::string> told;
   for (int frame = 0; frame < limitFrames && !player->finished(); ++frame) {
     rt().step();
     watch->frame(rt());
+    nextGoals.frame(world());
     if (hint.showing() && (told.empty() || told.back() != hint.text())) told.push_back(hint.text());
   }
+  for (const std::string& hidden : nextGoals.hidden) ADD_FAILURE() << "the next goal, as the arrow turned to it: " << hidden;
   ASSERT_TRUE(player->finished()) << "progress " << TimeController::Percentage;
   EXPECT_GE(TimeController::Percentage, 100);
   EXPECT_LT(player->secondsToWin(), row().botWinsIn) << "a person needs well under the limit";
@@ -538,6 +550,38 @@ TEST_P(LevelPromises, NoPieceOfTheHudCoversAnother) {
       }
     }
   }
+}
+
+// Goals that the player must see and no guide arrow points at.
+std::vector<const char*> goalsOfItsOwn(int level) {
+  if (level == 15) return {"Stones/"};
+  if (level == 16) return {"ShopBay", "Home/HomeBay"};
+  if (level == 17) return {"PizzaShop/Counter"};
+  return {};
+}
+
+// Nothing of the HUD hides a goal: at every screen size, every goal in view lies clear of the
+// card, the buttons, the pads, the wheel and the hint line, in the view the level opens with
+// and in its top view, where the level has one. (The next goal ahead, each time the arrow turns
+// to one, is checked in the bot's run above.)
+TEST_P(LevelPromises, NoGoalLiesUnderTheHud) {
+  pressStart();
+  auto expectClear = [&](const char* view) {
+    const std::vector<GameObject*> goals = test::goalsInPlay(world(), goalsOfItsOwn(row().level));
+    EXPECT_FALSE(goals.empty()) << view;
+    for (const std::string& hidden : test::goalsHiddenAtEverySize(world(), goals, hudPieces()))
+      ADD_FAILURE() << view << ", " << hidden;
+  };
+  rt().stepFrames(180);  // the follow camera comes round behind the vehicle
+  expectClear("the view at the start");
+  if (!clock().upCube) return;
+  for (const char* view : {"controllers/Views/btnLeft", "controllers/Views/btnRight", "controllers/Views/btnUp"}) {
+    rt().press(view);
+    rt().stepFrames(5);
+  }
+  rt().stepFrames(240);
+  ASSERT_TRUE(rt().find("controllers/Views/btnFront")->activeSelf()) << "in the top view";
+  expectClear("the top view");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPromises, ::testing::ValuesIn(kRows),
