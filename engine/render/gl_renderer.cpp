@@ -14,6 +14,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/mesh.h"
 #include "engine/render/raster_workers.h"
+#include "engine/render/sprite_sampling.h"
 #include "engine/render/textures.h"
 
 namespace mw {
@@ -167,6 +168,7 @@ struct GlRenderer::Batch {
   bool transparent = false;
   bool twoSided = false;
   bool painted = false;  // ground drawn first, with no depth test
+  bool magnified = false;  // no texel smaller than a pixel: level 0 alone gives the same picture
   std::size_t first = 0, count = 0;
 };
 
@@ -262,6 +264,7 @@ GlRenderer::~GlRenderer() {
   if (font_) glDeleteTextures(1, &font_->texture);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &instanceVbo_);
+  if (levelZeroSampler_) glDeleteSamplers(1, &levelZeroSampler_);
   for (const Program& p : programs_)
     if (p.id) glDeleteProgram(p.id);
 }
@@ -314,9 +317,28 @@ unsigned GlRenderer::texture(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textureSizes_[id] = {img->width, img->height};
   }
   textures_[name] = id;
   return id;
+}
+
+bool GlRenderer::magnifiedOnScreen(const Prepared& p, const glm::mat4& viewProj, vec2 screenPixels) const {
+  auto size = textureSizes_.find(p.texture);
+  return size != textureSizes_.end() && texelsAtLeastAPixel(viewProj * p.d->model, size->second, screenPixels);
+}
+
+// Bilinear from level 0 alone: for sprites no smaller than their texture, the picture that
+// mipmapped sampling gives, without the software sampler's work of choosing levels.
+unsigned GlRenderer::levelZeroSampler() {
+  if (!levelZeroSampler_) {
+    glGenSamplers(1, &levelZeroSampler_);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  return levelZeroSampler_;
 }
 
 GlRenderer::GpuMesh& GlRenderer::mesh(Primitive shape, int detail) {
@@ -400,13 +422,15 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
                           reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(vec4)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uvRect)));
-  const bool solid = b.texture == white_ && !b.font && !b.transparent;
-  Program& p = program(!solid ? Shading::Textured : isRound(b.mesh) ? Shading::Smooth : Shading::Faceted);
+  // See-through solid colours blend what the solid programs give: no texture read.
+  const bool textured = b.texture != white_ || b.font;
+  Program& p = program(textured ? Shading::Textured : isRound(b.mesh) ? Shading::Smooth : Shading::Faceted);
   use(p);
-  if (!solid) {
+  if (textured) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glUniform1f(p.uFont, b.font ? 1.0f : 0.0f);
+    glBindSampler(0, b.magnified ? levelZeroSampler() : 0);
   }
   glUniform1f(p.uLit, b.lit ? 1.0f : 0.0f);
   if (b.twoSided) glDisable(GL_CULL_FACE);
@@ -475,6 +499,8 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     if (!(cam.cullingMask & (1u << (p.d->layer & 31)))) continue;
     if (p.radius >= 0 && !frustum.mayShow(p.centre, p.radius)) continue;
     if (p.d->kind == Drawable::Kind::Text && !font()) continue;
+    // Wholly see-through and untextured: blending it would change nothing.
+    if (p.clear && p.texture == white_ && p.d->kind != Drawable::Kind::Text && p.d->material.color.a < 0.004f) continue;
     float depth = (view * vec4(p.centre, 1)).z;
     int detail = p.round ? detailForPixelRadius(pixelsAcross(projection, r.w, p.roundRadius, depth)) : 0;
     (p.clear ? transparent : opaque).push_back({&p, detail, depth});
@@ -524,11 +550,14 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     } else {
       key.lit = d.material.lit;
       key.twoSided = d.kind == Drawable::Kind::Sprite;
+      key.magnified = cam.orthographic && d.kind == Drawable::Kind::Sprite && key.texture != white_ &&
+                      magnifiedOnScreen(*it.p, viewProj, vec2(r.z, r.w));
     }
     bool same = !batches.empty() && batches.back().mesh == key.mesh && batches.back().detail == key.detail &&
                 batches.back().texture == key.texture && batches.back().lit == key.lit &&
                 batches.back().font == key.font && batches.back().transparent == key.transparent &&
-                batches.back().twoSided == key.twoSided && batches.back().painted == key.painted;
+                batches.back().twoSided == key.twoSided && batches.back().painted == key.painted &&
+                batches.back().magnified == key.magnified;
     if (!same) {
       key.first = instances.size();
       batches.push_back(key);
@@ -650,6 +679,7 @@ void GlRenderer::renderFrame(World& world) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   glUseProgram(0);
   // The rasterizer starts on the world while the UI is built.

@@ -79,6 +79,10 @@ class GlRenderer : public RenderBackend {
   std::vector<Prepared> prepare(const std::vector<Drawable>& drawables);
   void drawCamera(const Camera& cam, const std::vector<Prepared>& drawables, const Light* light);
   void drawBatch(const Batch& b, const std::vector<Instance>& instances);
+  bool magnifiedOnScreen(const Prepared& p, const glm::mat4& viewProj, vec2 screenPixels) const;
+  unsigned levelZeroSampler();
+  unsigned levelZeroSampler_ = 0;
+  std::map<unsigned, glm::ivec2> textureSizes_;  // of loaded textures, by GL name
   void appendText(const Drawable& d, std::vector<Instance>& out);
   void loadFont();
   Font* font();
