@@ -1,6 +1,7 @@
 // `make bench`: every workload beside its floor, in one table with the goal and whether it
-// holds. Figures are CPU time of this (pinned) thread, min / median / max of three rounds;
-// pairs run turn about. An argument runs only the rows whose name contains it.
+// holds. Figures are CPU time of this (pinned) thread, min / median / max of three rounds (five
+// where a ratio near 1 is judged); pairs run turn about, and the spread of their ratios shows
+// how far one run may stray. An argument runs only the rows whose name contains it.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -18,7 +19,8 @@ namespace {
 
 struct Row {
   std::string name, unit;
-  Spread ours, floor;
+  Spread ours, floor, ratio;
+  int rounds = 0;  // of a pair
   bool hasFloor = false;
   std::string goal;
   std::string note;  // in place of the figures when the row could not be measured
@@ -43,24 +45,27 @@ const char* formatFor(const Spread& s) {
 }
 
 void print(const std::vector<Row>& rows, int cpu) {
-  std::printf("\nMarlowick benchmarks: CPU time of one thread pinned to processor %d; min / median / max of 3 rounds;\n"
-              "a pair's rounds alternate (ours, floor, ours, ...) and its ratio is the median of the pairs' ratios.\n\n",
+  std::printf("\nMarlowick benchmarks: CPU time of one thread pinned to processor %d; min / median / max of 3 rounds\n"
+              "(or as many as the ratio column says); a pair's rounds alternate (ours, floor, ours, ...), its ratio\n"
+              "is ours / floor pair by pair, and the goal is judged on their median.\n\n",
               cpu);
-  std::printf("%-44s %-10s %-30s %-30s %-16s %-8s\n", "measure", "unit", "ours", "floor", "goal", "holds");
-  std::printf("%s\n", std::string(144, '-').c_str());
+  std::printf("%-54s %-10s %-30s %-30s %-28s %-16s %-8s\n", "measure", "unit", "ours", "floor", "ratio (rounds)", "goal",
+              "holds");
+  std::printf("%s\n", std::string(186, '-').c_str());
   bool all = true;
   for (const Row& r : rows) {
     std::string floor = r.hasFloor ? cell(r.floor, formatFor(r.floor)) : "-";
+    std::string ratio = r.rounds > 0 ? cell(r.ratio, "%.3f") + " (" + std::to_string(r.rounds) + ")" : "-";
     char judged[48];
     std::snprintf(judged, sizeof judged, "%.3f", r.measured);
     std::string goal = r.goal.empty() ? "-" : r.goal;
     std::string holds = !r.judged ? "" : r.holds ? std::string("yes (") + judged + ")" : std::string("NO (") + judged + ")";
     if (!r.note.empty()) {
-      std::printf("%-44s %s\n", r.name.c_str(), r.note.c_str());
+      std::printf("%-54s %s\n", r.name.c_str(), r.note.c_str());
       continue;
     }
-    std::printf("%-44s %-10s %-30s %-30s %-16s %s\n", r.name.c_str(), r.unit.c_str(), cell(r.ours, formatFor(r.ours)).c_str(),
-                floor.c_str(), goal.c_str(), holds.c_str());
+    std::printf("%-54s %-10s %-30s %-30s %-28s %-16s %s\n", r.name.c_str(), r.unit.c_str(),
+                cell(r.ours, formatFor(r.ours)).c_str(), floor.c_str(), ratio.c_str(), goal.c_str(), holds.c_str());
     if (r.judged && !r.holds) all = false;
   }
   std::printf("\n%s\n", all ? "Every goal holds." : "Some goals do not hold (NO above).");
@@ -76,6 +81,8 @@ Row pairRow(std::string name, std::string unit, const PairResult& p, std::string
   r.unit = std::move(unit);
   r.ours = p.ours;
   r.floor = p.floor;
+  r.ratio = p.ratio;
+  r.rounds = p.rounds;
   r.hasFloor = true;
   r.goal = std::move(goal);
   r.measured = p.ratio.median;
@@ -100,7 +107,7 @@ Row fpsRow(std::string name, std::vector<double> fps, double bound) {
 
 // Wall-clock rows: the game's window on two processors (these are not CPU time of one thread),
 // at 1920x1080: level 4 with its bot, and the three screens before a level, each left standing
-// for its frames; the cold start with Mesa's shader cache off.
+// for its frames; the cold start with Mesa's shader cache off, from the launch of the process.
 void windowRows(std::vector<Row>& rows, const std::string& filter) {
   struct Screen {
     std::string name;
@@ -154,7 +161,7 @@ void windowRows(std::vector<Row>& rows, const std::string& filter) {
   if (wantCold) {
     std::vector<double> ms;
     std::string error;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       WindowFigures f = windowRun(0, false, 1, "1920x1080", true);
       if (!f.ran) {
         error = f.error;
@@ -194,11 +201,29 @@ int main(int argc, char** argv) {
     rows.push_back(pairRow("engine core 1k each (frame)", "ms", p, "ratio <= 2.00", true, 2.0));
   }
 
-  for (bool rays : {false, true}) {
-    std::string name = rays ? "physics step, 1,000 rays" : "physics step, no rays";
+  // The routines alone, each waiting half a second in a loop, against a loop over wake times.
+  if (wanted("engine core waiting routines", filter)) {
+    CoreLoad load;
+    load.behaviours = load.tweens = 0;
+    load.frames = 30000;  // a frame is a microsecond
+    auto p = measurePair([&] { return engineCoreFrameMs(load) * 1000; }, [&] { return plainArrayFrameMs(load) * 1000; }, 5);
+    rows.push_back(pairRow("engine core waiting routines, 1k (frame)", "us", p, "ratio <= 1.50", true, 1.5));
+  }
+
+  struct PhysicsRow {
+    const char* name;
+    bool rays;
+    int colliders;
+  };
+  for (const PhysicsRow& row : {PhysicsRow{"physics step, no rays", false, 1000},
+                                PhysicsRow{"physics step, no rays, 10k colliders", false, 10000},
+                                PhysicsRow{"physics step, 1,000 rays", true, 1000}}) {
+    const bool rays = row.rays;
+    const std::string name = row.name;
     if (!wanted(name, filter) && !(rays && wanted("rays in the physics world", filter))) continue;
     PhysicsLoad load;
     load.rays = rays;
+    load.colliders = row.colliders;
     std::vector<double> ourRays, plainRays, rayRatio;
     auto p = measurePair(
         [&] {
@@ -211,10 +236,13 @@ int main(int argc, char** argv) {
           plainRays.push_back(f.raysPerSec);
           rayRatio.push_back(plainRays.back() > 0 ? ourRays.back() / plainRays.back() : 0);
           return f.stepMs;
-        });
-    rows.push_back(pairRow(name + " vs plain Bullet", "ms", p, "ratio <= 1.10", true, 1.10));
+        },
+        rays ? 3 : 5);
+    // Without rays the layer adds only its bookkeeping to Bullet's step: it must cost none.
+    if (rays) rows.push_back(pairRow(name + " vs plain Bullet", "ms", p, "ratio <= 1.10", true, 1.10));
+    else rows.push_back(pairRow(name + " vs plain Bullet", "ms", p, "ratio <= 1.00", true, 1.00));
     if (rays) {
-      PairResult r{spreadOf(ourRays), spreadOf(plainRays), spreadOf(rayRatio)};
+      PairResult r{spreadOf(ourRays), spreadOf(plainRays), spreadOf(rayRatio), static_cast<int>(rayRatio.size())};
       for (Spread* s : {&r.ours, &r.floor}) s->min /= 1000, s->median /= 1000, s->max /= 1000;
       rows.push_back(pairRow("rays in the physics world vs plain Bullet", "k rays/s", r, "ratio >= 1.00", false, 1.0));
     }

@@ -48,7 +48,7 @@ PairResult measurePair(const Run& ours, const Run& floor, int rounds) {
     b.push_back(runFloor ? floor() : 0);
     r.push_back(b.back() > 0 ? a.back() / b.back() : 0);
   }
-  return {spreadOf(a), spreadOf(b), spreadOf(r)};
+  return {spreadOf(a), spreadOf(b), spreadOf(r), rounds};
 }
 
 Spread measure(const Run& run, int rounds) {

@@ -26,6 +26,7 @@ using Run = std::function<double()>;
 struct PairResult {
   Spread ours, floor;
   Spread ratio;  // ours / floor, pair by pair
+  int rounds = 0;
 };
 /// A, B, A, B, ... `rounds` times each.
 PairResult measurePair(const Run& ours, const Run& floor, int rounds = 3);

@@ -87,7 +87,7 @@ void addField(World& w, int colliders) {
   for (int i = 0; i < colliders; ++i) box(w, "Post", fieldBoxAt(i, fieldColumns(colliders)), vec3(1));
 }
 
-std::unique_ptr<World> layerWorld(bool rays, RayFan*& fan) {
+std::unique_ptr<World> layerWorld(const PhysicsLoad& load, RayFan*& fan) {
   auto w = std::make_unique<World>();
   installPhysics(*w);
   box(*w, "Ground", {0, -0.5f, 0}, {200, 1, 200});
@@ -106,11 +106,11 @@ std::unique_ptr<World> layerWorld(bool rays, RayFan*& fan) {
     wc->motorTorque = kMotorTorque;
     wc->steerAngle = p.z > 0 ? kSteer : 0.0f;
   }
-  addField(*w, 1000);
+  addField(*w, load.colliders);
   fan = nullptr;
-  if (rays) {
+  if (load.rays) {
     fan = w->createObject("Rays")->addComponent<RayFan>();
-    fan->rays = fixedRays(1000);
+    fan->rays = fixedRays(load.colliders);
   }
   return w;
 }
@@ -246,7 +246,7 @@ void stepPlain(PlainWorld& p) {
 
 PhysicsFigures layerPhysics(const PhysicsLoad& load) {
   RayFan* fan = nullptr;
-  auto w = layerWorld(load.rays, fan);
+  auto w = layerWorld(load, fan);
   for (int i = 0; i < load.warmupSteps; ++i) w->step(kStep);
   if (fan) fan->seconds = 0, fan->cast = 0;
   double start = threadSeconds();
@@ -259,8 +259,8 @@ PhysicsFigures layerPhysics(const PhysicsLoad& load) {
 }
 
 PhysicsFigures plainBulletPhysics(const PhysicsLoad& load) {
-  auto p = plainWorld(1000, true);
-  std::vector<Ray> rays = load.rays ? fixedRays(1000) : std::vector<Ray>{};
+  auto p = plainWorld(load.colliders, true);
+  std::vector<Ray> rays = load.rays ? fixedRays(load.colliders) : std::vector<Ray>{};
   long long hits = 0;
   double raySeconds = 0;
   auto step = [&] {

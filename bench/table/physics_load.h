@@ -1,11 +1,12 @@
 #pragma once
 // The physics world of the benchmark, built twice: through our physics layer and in plain
 // Bullet. A ground box, 200 awake cubes in two layers, a vehicle driving in a circle, a field
-// of 1,000 static boxes and, optionally, 1,000 fixed 8 m rays cast every step.
+// of static boxes (1,000 unless said) and, optionally, 1,000 fixed 8 m rays cast every step.
 namespace bench {
 
 struct PhysicsLoad {
   bool rays = true;
+  int colliders = 1000;  // the static field
   int warmupSteps = 60;
   int steps = 600;
 };

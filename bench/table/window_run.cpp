@@ -1,8 +1,10 @@
 #include "bench/table/window_run.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace bench {
 
@@ -24,13 +26,23 @@ std::string windowProcessors() {
   return s;
 }
 
+namespace {
+double monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+}  // namespace
+
 WindowFigures windowRun(int scene, bool bot, int frames, const std::string& size, bool cold) {
   WindowFigures f;
-  // Only our own numbers and the build's path go into the command line.
+  // Only our own numbers, the checked processor list and the build's path go into the command line.
   std::string cmd = std::string(cold ? "MESA_SHADER_CACHE_DISABLE=true " : "") + "LP_NUM_THREADS=2 taskset -c " +
                     windowProcessors() + " '" MARLOWICK_GAME_PATH "' --scene " + std::to_string(scene) +
                     (bot ? " --bot" : "") + " --frames " + std::to_string(frames) + " --size " + size +
                     " --unpaced --frame-times 2>/dev/null";
+  // From before the shell starts: the game's own count begins only once its libraries are in.
+  const double launched = monotonicMs();
   FILE* out = popen(cmd.c_str(), "r");
   if (!out) {
     f.error = "cannot start the game";
@@ -40,6 +52,9 @@ WindowFigures windowRun(int scene, bool bot, int frames, const std::string& size
   bool shown = false;
   while (std::fgets(line, sizeof line, out)) {
     if (const char* p = std::strstr(line, "first frame shown ")) shown = std::sscanf(p, "first frame shown %lf", &f.firstFrameMs) == 1;
+    double shownAt = 0;
+    if (const char* p = std::strstr(line, "monotonic clock at "); p && std::sscanf(p, "monotonic clock at %lf", &shownAt) == 1)
+      f.firstFrameMs = shownAt - launched;
     double medianMs = 0, slowMs = 0;
     if (const char* p = std::strstr(line, "median "); p && std::sscanf(p, "median %lf", &medianMs) == 1 && medianMs > 0)
       f.medianFps = 1000 / medianMs;

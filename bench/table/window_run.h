@@ -5,6 +5,9 @@
 
 namespace bench {
 
+/// The processors the window runs on: MW_WINDOW_CPUS (e.g. "13,14"), else "0,1".
+std::string windowProcessors();
+
 /// True when there is an X display to open the window on.
 bool haveDisplay();
 
@@ -12,7 +15,7 @@ struct WindowFigures {
   bool ran = false;
   std::string error;
   double medianFps = 0, slowFps = 0;  // the median frame, and the 95th-percentile one
-  double firstFrameMs = 0;            // from the process start to the first frame shown
+  double firstFrameMs = 0;            // from the launch of the process to its first frame shown
 };
 
 /// `frames` frames of scene `scene` at WxH with its bot (when `bot`); `cold` empties

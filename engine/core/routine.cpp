@@ -35,11 +35,14 @@ void WakeAwaiter::await_suspend(Routine::Handle h) noexcept {
   // The owner's world, not the current one: tests may keep several worlds alive.
   Component* owner = h.promise().owner;
   const GameTime& t = h.promise().time ? *h.promise().time : owner ? owner->world().time() : World::current().time();
-  Wake w = wake;
+  // Field by field: most waits carry no condition, and copying an empty one still costs.
+  Wake& w = h.promise().wake;
+  w.kind = wake.kind;
   w.frame = t.frameCount;
+  w.at = wake.at;
   if (w.kind == Wake::Kind::GameTime) w.at += t.time;
   if (w.kind == Wake::Kind::RealTime) w.at += t.realtimeSinceStartup;
-  h.promise().wake = std::move(w);
+  if (wake.until || w.until) w.until = std::move(wake.until);
 }
 }  // namespace detail
 

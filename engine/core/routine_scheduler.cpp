@@ -1,6 +1,7 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/component.h"
@@ -18,11 +19,19 @@ void RoutineScheduler::clear() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   waits_.clear();
+  lookEveryFrame_ = false;
+  earliestWake_ = std::numeric_limits<double>::infinity();
+}
+
+void RoutineScheduler::expect(const Wait& wait) {
+  if (wait.kind == Wake::Kind::GameTime && !wait.over) earliestWake_ = std::min(earliestWake_, wait.at);
+  else lookEveryFrame_ = true;
 }
 
 void RoutineScheduler::finish(std::size_t i) {
   Running& r = routines_[i];
   waits_[i].over = true;
+  lookEveryFrame_ = true;  // to be swept
   if (r.handle && !r.running) {
     r.handle.destroy();
     r.handle = {};
@@ -42,6 +51,7 @@ void RoutineScheduler::noteWake(std::size_t i) {
   wait.kind = w.kind;
   wait.at = w.at;
   wait.frame = w.frame;
+  expect(wait);
 }
 
 bool RoutineScheduler::resume(std::size_t i) {
@@ -119,20 +129,30 @@ void RoutineScheduler::run() {
   const long long frame = time.frameCount;
   const double gameNow = time.time + kTimeEpsilon;
   const double realNow = time.realtimeSinceStartup + kTimeEpsilon;
+  // Most frames wake no one: then the pass need not look at each routine.
+  if (!lookEveryFrame_ && gameNow < earliestWake_) return;
+  // Worked out afresh: the waits passed over below, and those filed during the pass.
+  lookEveryFrame_ = false;
+  earliestWake_ = std::numeric_limits<double>::infinity();
   // Routines started during the pass first resume next frame.
   const std::size_t count = routines_.size();
   bool ended = false;
   for (std::size_t i = 0; i < count; ++i) {
     const Wait& wait = waits_[i];
+    // Not due yet: deactivation and destruction stop routines themselves, so nothing to check.
+    if (wait.kind == Wake::Kind::GameTime && gameNow < wait.at && !wait.over) {
+      earliestWake_ = std::min(earliestWake_, wait.at);
+      continue;
+    }
     if (wait.over) {
       finish(i);
       ended = true;
       continue;
     }
-    // Not due yet: deactivation and destruction stop routines themselves, so nothing to check.
-    if (frame <= wait.frame) continue;
-    if (wait.kind == Wake::Kind::GameTime && gameNow < wait.at) continue;
-    if (wait.kind == Wake::Kind::RealTime && realNow < wait.at) continue;
+    if (frame <= wait.frame || (wait.kind == Wake::Kind::RealTime && realNow < wait.at)) {
+      expect(wait);
+      continue;
+    }
     auto owner = routines_[i].ownerAlive.lock();
     if (!owner || owner->isDestroyed() || !owner->object_ || owner->object_->isDestroyed() ||
         !owner->object_->activeInHierarchy()) {
@@ -152,7 +172,10 @@ void RoutineScheduler::run() {
         ended = true;
         continue;
       }
-      if (!ready) continue;
+      if (!ready) {
+        lookEveryFrame_ = true;
+        continue;
+      }
     }
     if (!resume(i)) ended = true;
   }

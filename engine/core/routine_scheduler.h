@@ -2,6 +2,7 @@
 // The timed routines of every behaviour: starting, stopping, and the frame's resume pass.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,8 @@ class RoutineScheduler {
   /// Destroys the coroutine unless it is the one running now.
   void finish(std::size_t i);
   void noteWake(std::size_t i);
+  /// Counts routine `i`'s wait into what the next pass must look at.
+  void expect(const Wait& wait);
   /// Resumes routine `i` and files its next wait; false when it has ended.
   bool resume(std::size_t i);
 
@@ -65,6 +68,10 @@ class RoutineScheduler {
   std::vector<Running> routines_;
   RoutineId next_ = 1;
   bool inPass_ = false;
+  // What the next pass must look at: while no routine waits for a frame, a condition or real
+  // time, and none has ended, a pass before the earliest game-time wake has nothing to do.
+  bool lookEveryFrame_ = false;
+  double earliestWake_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace mw

@@ -34,6 +34,21 @@ class PairFilter : public btOverlapFilterCallback {
   PhysicsWorld::State* s_;
 };
 
+// Bullet recomputes the bounds of every object each step. A collider's own object (static,
+// a trigger, a controller) moves only through the sync, which updates its bounds then; left
+// alone, the broadphase keeps it among the objects that do not move and never looks again.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->getUserIndex() == static_cast<int>(EntryKind::Collider)) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+};
+
 btTransform comOffset(vec3 com) { return btTransform(btQuaternion::getIdentity(), toBt(com)); }
 
 bool samePose(const btTransform& a, const btTransform& b) {
@@ -71,7 +86,7 @@ PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {
   s.broadphase = std::make_unique<btDbvtBroadphase>();
   s.filter = std::make_unique<PairFilter>(&s);
   s.broadphase->getOverlappingPairCache()->setOverlapFilterCallback(s.filter.get());
-  s.dynamics = std::make_unique<btDiscreteDynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), &s.solver, &s.config);
+  s.dynamics = std::make_unique<DynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), &s.solver, &s.config);
   s.dynamics->setGravity(btVector3(0, -9.81f, 0));
 }
 
@@ -348,6 +363,7 @@ void PhysicsWorld::State::syncCollider(ColliderEntry& e, bool unmoved) {
     if (!e.inWorld) {
       e.object->forceActivationState(DISABLE_DEACTIVATION);
       dynamics->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      dynamics->updateSingleAabb(e.object.get());  // with the contact margin, as a step's update gives it
       e.inWorld = true;
     } else {
       dynamics->updateSingleAabb(e.object.get());

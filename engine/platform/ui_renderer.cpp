@@ -1,5 +1,6 @@
 #include "engine/platform/ui_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -103,10 +104,20 @@ UiRenderer::UiRenderer(bool gles) : gles_(gles) {
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  // Sampled as sprites drawn near their size are (one level, linear, clamped) and, like them,
+  // with a chain of levels, which it never reads: the software rasterizer compiles a shader
+  // variant for each way of sampling, and the first frame's text then shares the sprites'.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  for (int level = 1, lw = w, lh = h; lw > 1 || lh > 1; ++level) {
+    lw = std::max(1, lw / 2);
+    lh = std::max(1, lh / 2);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
 }

@@ -32,6 +32,7 @@ float ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duratio
 // Frame times of a windowed run without the pacing: what the machine can do.
 struct WindowLoop::Report {
   double firstShownMs = 0;
+  double shownAtMs = 0;  // on the system's monotonic clock, for a launcher that timed the start
   static constexpr std::size_t kSettle = 30;  // the first frames load textures and warm caches
   std::vector<float> busy, wait;
   std::size_t seen = 0;
@@ -43,7 +44,8 @@ struct WindowLoop::Report {
   }
   void log() const {
     char line[200];
-    std::snprintf(line, sizeof line, "first frame shown %.0f ms after start", firstShownMs);
+    std::snprintf(line, sizeof line, "first frame shown %.0f ms after start (monotonic clock at %.1f ms)", firstShownMs,
+                  shownAtMs);
     mw::log(line);
     std::printf("%s\n", line);
     if (busy.empty()) return;
@@ -115,7 +117,10 @@ bool WindowLoop::frame() {
   }
   window_->present();
   auto now = Clock::now();
-  if (frame_ == 1) report_->firstShownMs = std::chrono::duration<double, std::milli>(now - gLoaded).count();
+  if (frame_ == 1) {
+    report_->firstShownMs = std::chrono::duration<double, std::milli>(now - gLoaded).count();
+    report_->shownAtMs = std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
+  }
   frameSeconds_ = std::chrono::duration<float>(now - report_->last).count();
   times.frame = ms(report_->last, now);
   report_->last = now;

@@ -20,12 +20,16 @@
 namespace mw {
 namespace {
 
-// One vertex shader for every program, which lights each vertex: a fraction of the work of
-// lighting each pixel. A flat-faced shape keeps one colour per face (COLOUR flat), which is
-// what per-pixel lighting gives it; a round one blends its vertices' colours (COLOUR smooth),
-// which under diffuse light alone looks as per-pixel lighting does. TEXTURED passes the
-// texture coordinates on.
+// One vertex shader for every program, handing each fragment shader what it reads. Every
+// vertex is lit, for a fraction of the work of lighting each pixel: a flat-faced shape keeps
+// one colour per face (vFlatLit), which is what per-pixel lighting gives it; a round one blends
+// its vertices' colours (vSmoothLit), which under diffuse light alone looks as per-pixel
+// lighting does; textured things take the blended colour, which over a flat face is the same.
+// VARYING(n) places an output where a separately compiled fragment stage looks for it.
 const char* kVertexShader = R"(
+#ifdef SEPARATE_STAGES
+out gl_PerVertex { vec4 gl_Position; };
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,10 +44,9 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
-COLOUR out vec4 vColor;
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
+VARYING(0) flat out vec4 vFlatLit;
+VARYING(1) out vec4 vSmoothLit;
+VARYING(2) out vec2 vUv;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
@@ -54,11 +57,10 @@ void main() {
     float d = max(dot(normalize(normal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
   }
-  vColor = c;
-#ifdef TEXTURED
+  vFlatLit = c;
+  vSmoothLit = c;
   // Texture rows are stored top first.
   vUv = iUvRect.xy + vec2(aUv.x, 1.0 - aUv.y) * iUvRect.zw;
-#endif
 }
 )";
 
@@ -66,23 +68,29 @@ void main() {
 const char* kTexturedFragmentShader = R"(
 uniform sampler2D uTex;
 uniform float uFont;
-in vec2 vUv;
-COLOUR in vec4 vColor;
+VARYING(1) in vec4 vSmoothLit;
+VARYING(2) in vec2 vUv;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTex, vUv);
   if (uFont > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-  vec4 c = t * vColor;
+  vec4 c = t * vSmoothLit;
   if (c.a < 0.004) discard;
   fragColor = c;
 }
 )";
 
-// A solid-coloured shape.
-const char* kSolidFragmentShader = R"(
-COLOUR in vec4 vColor;
+// Solid-coloured shapes lit per vertex.
+const char* kFacetedFragmentShader = R"(
+VARYING(0) flat in vec4 vFlatLit;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() { fragColor = vFlatLit; }
+)";
+
+const char* kSmoothFragmentShader = R"(
+VARYING(1) in vec4 vSmoothLit;
+out vec4 fragColor;
+void main() { fragColor = vSmoothLit; }
 )";
 
 unsigned compile(GLenum type, const std::string& src) {
@@ -179,57 +187,150 @@ struct GlRenderer::Font {
   float lineGap = 0;
 };
 
+std::string GlRenderer::shaderHeader() const {
+  if (separate_) return "#version 410 core\n#define SEPARATE_STAGES\n#define VARYING(n) layout(location = n)\n";
+  return std::string(gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + "#define VARYING(n)\n";
+}
+
+namespace {
+bool linked(unsigned program) {
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char msg[1024] = {};
+    glGetProgramInfoLog(program, sizeof msg, nullptr, msg);
+    log(std::string("shader link failed: ") + msg);
+  }
+  return ok != 0;
+}
+
+#ifndef __EMSCRIPTEN__
+unsigned separateStage(GLenum type, const std::string& src) {
+  const char* text = src.c_str();
+  unsigned id = glCreateShaderProgramv(type, 1, &text);
+  linked(id);
+  return id;
+}
+#endif
+}  // namespace
+
+void GlRenderer::locate(Stage& s) {
+  s.uViewProj = glGetUniformLocation(s.id, "uViewProj");
+  s.uLightDir = glGetUniformLocation(s.id, "uLightDir");
+  s.uLightColor = glGetUniformLocation(s.id, "uLightColor");
+  s.uAmbient = glGetUniformLocation(s.id, "uAmbient");
+  s.uLit = glGetUniformLocation(s.id, "uLit");
+  s.uFont = glGetUniformLocation(s.id, "uFont");
+  s.uTex = glGetUniformLocation(s.id, "uTex");
+}
+
 // Compiled when first drawn with: a screen that needs only some of them shows sooner.
 GlRenderer::Program& GlRenderer::program(Shading shading) {
   Program& p = programs_[static_cast<std::size_t>(shading)];
-  if (p.id) return p;
-  std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  const bool textured = shading == Shading::Textured;
-  header += shading == Shading::Faceted ? "#define COLOUR flat\n" : "#define COLOUR smooth\n";
-  if (textured) header += "#define TEXTURED\n";
-  const char* fragment = textured ? kTexturedFragmentShader : kSolidFragmentShader;
-  GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment);
-  p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
-  glLinkProgram(p.id);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char msg[1024] = {};
-    glGetProgramInfoLog(p.id, sizeof msg, nullptr, msg);
-    log(std::string("shader link failed: ") + msg);
+  if (p.fragment.id) return p;
+  const char* fragment = shading == Shading::Textured ? kTexturedFragmentShader
+                         : shading == Shading::Smooth ? kSmoothFragmentShader
+                                                      : kFacetedFragmentShader;
+#ifndef __EMSCRIPTEN__
+  if (separate_) {
+    if (!vertex_.id) {
+      vertex_.id = separateStage(GL_VERTEX_SHADER, shaderHeader() + kVertexShader);
+      locate(vertex_);
+    }
+    p.fragment.id = separateStage(GL_FRAGMENT_SHADER, shaderHeader() + fragment);
+    locate(p.fragment);
+    glGenProgramPipelines(1, &p.pipeline);
+    glUseProgramStages(p.pipeline, GL_VERTEX_SHADER_BIT, vertex_.id);
+    glUseProgramStages(p.pipeline, GL_FRAGMENT_SHADER_BIT, p.fragment.id);
+    return p;
   }
+#endif
+  GLuint vs = compile(GL_VERTEX_SHADER, shaderHeader() + kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, shaderHeader() + fragment);
+  p.fragment.id = glCreateProgram();
+  glAttachShader(p.fragment.id, vs);
+  glAttachShader(p.fragment.id, fs);
+  glLinkProgram(p.fragment.id);
+  linked(p.fragment.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
-  p.uLightDir = glGetUniformLocation(p.id, "uLightDir");
-  p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
-  p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
-  p.uLit = glGetUniformLocation(p.id, "uLit");
-  p.uFont = glGetUniformLocation(p.id, "uFont");
-  p.uTex = glGetUniformLocation(p.id, "uTex");
+  locate(p.fragment);
   return p;
 }
 
-void GlRenderer::use(Program& p) {
-  if (current_ != p.id) {
-    glUseProgram(p.id);
-    current_ = p.id;
-  }
-  if (p.pass == pass_.number) return;
-  // The camera's uniforms, loaded into a program the first time the camera draws with it.
-  p.pass = pass_.number;
-  glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
-  glUniform1i(p.uTex, 0);
-  glUniform3fv(p.uLightDir, 1, &pass_.lightDir[0]);
-  glUniform3fv(p.uLightColor, 1, &pass_.lightColor[0]);
-  glUniform3fv(p.uAmbient, 1, &pass_.ambient[0]);
+// Into a program bound by use(), or with separate stages into any stage.
+void GlRenderer::set(const Stage& s, int at, float v) const {
+  if (at < 0) return;
+#ifndef __EMSCRIPTEN__
+  if (separate_) return glProgramUniform1f(s.id, at, v);
+#endif
+  (void)s;
+  glUniform1f(at, v);
 }
 
-GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context)
+void GlRenderer::set(const Stage& s, int at, const vec3& v) const {
+  if (at < 0) return;
+#ifndef __EMSCRIPTEN__
+  if (separate_) return glProgramUniform3fv(s.id, at, 1, &v[0]);
+#endif
+  (void)s;
+  glUniform3fv(at, 1, &v[0]);
+}
+
+void GlRenderer::loadPass(Stage& s) {
+  if (s.pass == pass_.number) return;
+  // The camera's uniforms, loaded into a stage the first time the camera draws with it.
+  s.pass = pass_.number;
+  if (s.uViewProj >= 0) {
+#ifndef __EMSCRIPTEN__
+    if (separate_) glProgramUniformMatrix4fv(s.id, s.uViewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
+    else
+#endif
+      glUniformMatrix4fv(s.uViewProj, 1, GL_FALSE, &pass_.viewProj[0][0]);
+  }
+  if (s.uTex >= 0) {
+#ifndef __EMSCRIPTEN__
+    if (separate_) glProgramUniform1i(s.id, s.uTex, 0);
+    else
+#endif
+      glUniform1i(s.uTex, 0);
+  }
+  set(s, s.uLightDir, pass_.lightDir);
+  set(s, s.uLightColor, pass_.lightColor);
+  set(s, s.uAmbient, pass_.ambient);
+}
+
+void GlRenderer::use(Program& p) {
+#ifndef __EMSCRIPTEN__
+  if (separate_) {
+    if (current_ != p.pipeline) {
+      glBindProgramPipeline(p.pipeline);
+      current_ = p.pipeline;
+    }
+    loadPass(vertex_);
+    loadPass(p.fragment);
+    return;
+  }
+#endif
+  if (current_ != p.fragment.id) {
+    glUseProgram(p.fragment.id);
+    current_ = p.fragment.id;
+  }
+  loadPass(p.fragment);
+}
+
+void GlRenderer::setLit(Program& p, bool lit) {
+  if (separate_) set(vertex_, vertex_.uLit, lit ? 1.0f : 0.0f);
+  set(p.fragment, p.fragment.uLit, lit ? 1.0f : 0.0f);
+}
+
+GlRenderer::GlRenderer(bool gles, std::weak_ptr<void> context, Stages stages)
     : gles_(gles), context_(std::move(context)), trackContext_(!context_.expired()) {
+#ifndef __EMSCRIPTEN__
+  separate_ = stages == Stages::SharedWhereSupported && !gles && epoxy_gl_version() >= 41;
+#else
+  (void)stages;
+#endif
   if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
     if (int n = bindRasterWorkers(r); n > 0) log("software rasterizer: " + std::to_string(n) + " workers, one to a processor");
   glGenBuffers(1, &instanceVbo_);
@@ -265,8 +366,13 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &instanceVbo_);
   if (levelZeroSampler_) glDeleteSamplers(1, &levelZeroSampler_);
-  for (const Program& p : programs_)
-    if (p.id) glDeleteProgram(p.id);
+  for (const Program& p : programs_) {
+    if (p.fragment.id) glDeleteProgram(p.fragment.id);
+#ifndef __EMSCRIPTEN__
+    if (p.pipeline) glDeleteProgramPipelines(1, &p.pipeline);
+#endif
+  }
+  if (vertex_.id) glDeleteProgram(vertex_.id);
 }
 
 void GlRenderer::loadFont() {
@@ -429,10 +535,10 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
   if (textured) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, b.texture);
-    glUniform1f(p.uFont, b.font ? 1.0f : 0.0f);
+    set(p.fragment, p.fragment.uFont, b.font ? 1.0f : 0.0f);
     glBindSampler(0, b.magnified ? levelZeroSampler() : 0);
   }
-  glUniform1f(p.uLit, b.lit ? 1.0f : 0.0f);
+  setLit(p, b.lit);
   if (b.twoSided) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
   glDepthMask(b.transparent || b.painted ? GL_FALSE : GL_TRUE);
@@ -682,6 +788,9 @@ void GlRenderer::renderFrame(World& world) {
   glBindSampler(0, 0);
   glBindVertexArray(0);
   glUseProgram(0);
+#ifndef __EMSCRIPTEN__
+  if (separate_) glBindProgramPipeline(0);
+#endif
   // The rasterizer starts on the world while the UI is built.
   glFlush();
 }

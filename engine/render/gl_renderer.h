@@ -21,7 +21,12 @@ class GlRenderer : public RenderBackend {
   /// `gles`: the context is OpenGL ES 3 (the shaders get the ES version line).
   /// `context` lives as long as the GL context: once it is gone the GL objects are not
   /// deleted (the context took them along), so a world may outlive its window.
-  explicit GlRenderer(bool gles = false, std::weak_ptr<void> context = {});
+  /// `stages`: whether the shadings share one vertex stage where the GL has separate stages
+  /// (desktop GL 4.1): the software renderer compiles a vertex stage for each program it
+  /// meets, the costliest part of a first draw.
+  enum class Stages { SharedWhereSupported, OnePerProgram };
+  explicit GlRenderer(bool gles = false, std::weak_ptr<void> context = {},
+                      Stages stages = Stages::SharedWhereSupported);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -91,19 +96,32 @@ class GlRenderer : public RenderBackend {
   bool gles_;
   std::weak_ptr<void> context_;
   bool trackContext_ = false;
-  struct Program {
+  // A linked program, or one stage of a pipeline, with the uniforms it has (-1: not there).
+  struct Stage {
     unsigned id = 0;
     int uViewProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uLit = -1, uFont = -1, uTex = -1;
     unsigned long long pass = 0;  // the camera pass whose uniforms it holds
+  };
+  struct Program {
+    Stage fragment;         // with one vertex stage per program: the whole linked program
+    unsigned pipeline = 0;  // with the shared vertex stage
   };
   // Textured, text and see-through things; cheaper ones for solid colours, which are most of
   // the world on screen (no texture read, no discard, so hidden pixels are skipped early):
   // colours blended across round shapes, one a face on flat-faced ones. All light each vertex.
   enum class Shading { Textured, Smooth, Faceted };
   Program& program(Shading shading);
+  std::string shaderHeader() const;
+  static void locate(Stage& s);
   void use(Program& p);
+  void loadPass(Stage& s);
+  void set(const Stage& s, int at, float v) const;
+  void set(const Stage& s, int at, const vec3& v) const;
+  void setLit(Program& p, bool lit);
   std::array<Program, 3> programs_{};
-  unsigned current_ = 0;
+  bool separate_ = false;
+  Stage vertex_;        // shared by the pipelines
+  unsigned current_ = 0;  // program or pipeline
   struct Pass {
     unsigned long long number = 0;
     glm::mat4 viewProj{1};

@@ -56,6 +56,31 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"longer_than_a_frame_cap", 1, 1, 1.0f, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The pass passes over frames in which no one is due: a wait begun while everyone else sleeps
+// long must still be met on its own frame.
+TEST_F(CoreTest, AWaitBegunWhileOthersSleepLongIsMetOnTime) {
+  auto* sleeper = w.createObject("sleeper")->addComponent<Timer>();
+  sleeper->startRoutine(sleeper->waitFor(10), "waitFor");
+  for (int i = 0; i < 5; ++i) w.step(0.02f);
+  auto* soon = w.createObject("soon")->addComponent<Timer>();
+  soon->startRoutine(soon->waitFor(0.1f), "waitFor");  // frame 5: due at frame 10
+  auto* real = w.createObject("real")->addComponent<Timer>();
+  real->startRoutine(real->waitRealFor(0.04f), "waitRealFor");  // due at frame 7
+  for (int i = 0; i < 4; ++i) w.step(0.02f);
+  auto* next = w.createObject("next")->addComponent<Timer>();
+  next->startRoutine(next->waitFor(0), "waitFor");  // frame 9: the next frame
+  for (int i = 0; i < 20; ++i) w.step(0.02f);
+  EXPECT_EQ(real->resumedAt, 7);
+  EXPECT_EQ(next->resumedAt, 10);
+  EXPECT_EQ(soon->resumedAt, 10);
+  EXPECT_EQ(sleeper->resumedAt, -1);
+  EXPECT_EQ(w.runningRoutines(), 1u);
+  sleeper->stopAllRoutines();
+  EXPECT_EQ(w.runningRoutines(), 0u);
+  for (int i = 0; i < 600; ++i) w.step(0.02f);
+  EXPECT_EQ(sleeper->resumedAt, -1) << "a stopped routine stays stopped";
+}
+
 TEST_F(CoreTest, PauseHoldsGameTimeWaitsAndResumeCountsOnlyUnpausedTime) {
   auto* t = w.createObject("t")->addComponent<Timer>();
   t->startRoutine(t->waitFor(0.1f), "waitFor");

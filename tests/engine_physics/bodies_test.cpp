@@ -17,6 +17,21 @@ TEST_F(PhysicsTest, BoxFallsAndLandsOnTheGround) {
   EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-3f);
 }
 
+// A collider on no body is left out of Bullet's per-step bounds update: moved by the game
+// after standing still for a while, it must still be met where it now is.
+TEST_F(PhysicsTest, StillColliderMovedByTheGameIsMetWhereItNowIs) {
+  GameObject* g = ground();
+  g->transform().setPosition({0, -20.5f, 0});
+  GameObject* b = box("Crate", vec3(0, 5, 0));
+  Rigidbody* rb = body(b);
+  rb->useGravity = false;
+  seconds(1);  // the ground has stood still long enough to settle in the broadphase
+  g->transform().setPosition({0, -0.5f, 0});
+  rb->useGravity = true;
+  seconds(3);
+  EXPECT_NEAR(b->transform().position().y, 0.5f, 0.03f);
+}
+
 TEST(PhysicsInstall, ComponentsMadeBeforeTheSystemJoinIt) {
   World w;
   GameObject* g = w.createObject("Ground");

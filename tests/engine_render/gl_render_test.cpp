@@ -247,6 +247,28 @@ TEST_F(GlScene, CanvasAndGuiPassDrawOverTheScene) {
   EXPECT_TRUE(colourAt(p, 240, 240 - 84, kMagenta));
 }
 
+// The GUI font carries levels it never reads (so that it samples as the sprites do): its
+// glyphs still come from its full-size level, white and sharp on the sky.
+TEST_F(GlScene, CanvasTextShowsItsGlyphs) {
+  camera({0, 0, -5});
+  auto* ui = world->createObject("HUD");
+  ui->addComponent<Canvas>();
+  auto* label = world->createObject("Label", ui);
+  label->addComponent<RectTransform>()->rect = {0, 0, 800, 480};
+  auto* text = label->addComponent<Text>();
+  text->text = "HHHH";
+  text->fontSize = 120;
+  Pixels p = frame("render_ui_text.png");
+  int white = 0, sky = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      if (near(p.at(x, y), kWhite, 8)) ++white;
+      else if (near(p.at(x, y), kSky, 8)) ++sky;
+    }
+  EXPECT_GT(white, 300) << "the glyphs' strokes";
+  EXPECT_GT(sky, 300) << "between and around them";
+}
+
 // The UI draws flat quads without a texture and opaque ones without blending: a see-through
 // quad must still show what is under it, a sprite its texture, and the world drawn in the next
 // frame must not inherit the UI's state.
@@ -286,6 +308,42 @@ TEST_F(GlScene, SeeThroughQuadsBlendSpritesShowTheirTextureAndTheWorldDrawsAfter
   setAssetRoot(before);
   clearTextureCache();
   std::filesystem::remove_all(assets);
+}
+
+// Where the GL has separate stages the shadings share one vertex stage (one compile before
+// the first frame where there were three); the picture must be the one drawn with a program
+// of its own for each shading: lit faces, a lit round shape, an unlit one, see-through glass
+// and text.
+TEST_F(GlScene, SharedVertexStageDrawsWhatAProgramForEachShadingDraws) {
+  camera({0, 0.5f, -5});
+  auto* sun = world->createObject("Sun");
+  sun->transform().setEulerAngles({50, 30, 0});
+  sun->addComponent<Light>();
+  mesh("Crate", "box", {-1.2f, 0, 0}, {1, 0.3f, 0.2f, 1})->transform().setEulerAngles({20, 35, 0});
+  mesh("Ball", "sphere", {1.2f, 0, 0}, {0.2f, 0.8f, 0.3f, 1});
+  mesh("Lamp", "cylinder", {0, -1, 0}, {1, 1, 0.2f, 1}, false);
+  mesh("Glass", "quad", {0, 0.3f, -1}, {0.3f, 0.4f, 1, 0.5f});
+  auto* label = world->createObject("Label");
+  label->transform().setPosition({0, 1.3f, -1.5f});
+  auto* text = label->addComponent<TextMesh>();
+  text->text = "Marlowick";
+  text->characterSize = 0.4f;
+  const Pixels shared = frame("render_shared_stage.png");
+  installRenderer(*world).setBackend(
+      std::make_unique<GlRenderer>(window->gles(), std::weak_ptr<void>{}, GlRenderer::Stages::OnePerProgram));
+  const Pixels own = frame("render_program_each.png");
+  ASSERT_EQ(shared.rgba.size(), own.rgba.size());
+  int differing = 0, largest = 0;
+  for (std::size_t i = 0; i < own.rgba.size(); ++i) {
+    const int d = std::abs(int(shared.rgba[i]) - int(own.rgba[i]));
+    differing += d > 1;
+    largest = std::max(largest, d);
+  }
+  EXPECT_EQ(differing, 0) << "largest difference " << largest;
+  int lit = 0;
+  for (int y = 0; y < own.height; ++y)
+    for (int x = 0; x < own.width; ++x) lit += !near(own.at(x, y), kSky, 10);
+  EXPECT_GT(lit, 2000) << "the scene is on screen";
 }
 
 TEST_F(GlScene, TextMeshDrawsItsTextAroundTheAnchor) {
