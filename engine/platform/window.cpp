@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <thread>
@@ -56,6 +57,20 @@ std::optional<Key> keyFor(SDL_Scancode sc) {
     default: return std::nullopt;
   }
 }
+
+// Starting on X, SDL opens the input method, which reads the locale's whole compose table
+// (thousands of lines: some 15 ms on the way to the first frame) for typing accented
+// letters, which the game never asks for. While SDL starts, the table is an
+// empty one, unless the player chose one; the setting is taken back afterwards, so programs the
+// game opens (a browser for a link) do not inherit it.
+struct ComposeTableSkipped {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  bool set = !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+  ~ComposeTableSkipped() {
+    if (set) unsetenv("XCOMPOSEFILE");
+  }
+#endif
+};
 
 int mouseButton(Uint8 b) {
   switch (b) {
@@ -113,7 +128,12 @@ GameWindow::GameWindow(const WindowOptions& o) : impl_(std::make_unique<Impl>())
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 #endif
   if (!o.videoDriver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, o.videoDriver.c_str(), SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  bool started = false;
+  {
+    [[maybe_unused]] const ComposeTableSkipped skipped;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+  }
+  if (!started) {
     error_ = std::string("cannot start SDL video: ") + SDL_GetError();
     return;
   }
