@@ -85,8 +85,10 @@ void World::step(float dt) {
     ~Leave() { inStep = false; }
   } leave{inStep_};
   using Clock = std::chrono::steady_clock;
-  auto stageStart = Clock::now();
+  const bool timed = timeStages_;
+  auto stageStart = timed ? Clock::now() : Clock::time_point{};
   auto endStage = [&](Stage s) {
+    if (!timed) return;
     auto now = Clock::now();
     stageMs_[static_cast<std::size_t>(s)] = std::chrono::duration<float, std::milli>(now - stageStart).count();
     stageStart = now;

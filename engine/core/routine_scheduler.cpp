@@ -153,7 +153,9 @@ void RoutineScheduler::run() {
       expect(wait);
       continue;
     }
-    auto owner = routines_[i].ownerAlive.lock();
+    // Alive while its weak reference holds: looked at, not taken (taking it costs two locked
+    // counts a resume); as in the other frame passes, nothing holds the owner while it runs.
+    Component* owner = routines_[i].ownerAlive.expired() ? nullptr : routines_[i].owner;
     if (!owner || owner->isDestroyed() || !owner->object_ || owner->object_->isDestroyed() ||
         !owner->object_->activeInHierarchy()) {
       cancel(i);

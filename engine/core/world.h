@@ -71,7 +71,11 @@ class World {
   void step(float dt);
   const GameTime& time() const { return time_; }
   void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  /// Of the last frame, once timeStages(true) was called (the window's F3 lines, the page's
+  /// stage times); 0 otherwise, as reading the clock ten times a frame costs a frame of few
+  /// objects as much as their work.
   float stageMilliseconds(Stage s) const { return stageMs_[static_cast<std::size_t>(s)]; }
+  void timeStages(bool on) { timeStages_ = on; }
 
   // ---- systems ----
   template <class T>
@@ -201,6 +205,7 @@ class World {
   int screenHeight_ = 480;
   int platform_ = 7;
   std::array<float, static_cast<std::size_t>(Stage::Count)> stageMs_{};
+  bool timeStages_ = false;
   World* previous_ = nullptr;
   static inline World* current_ = nullptr;  // inline: behaviours ask for the clock every frame
 };

@@ -75,6 +75,7 @@ WindowLoop::WindowLoop(std::unique_ptr<Runtime> runtime, const WindowOptions& op
     return;
   }
   World& world = runtime_->world();
+  world.timeStages(true);  // for the F3 lines and the page's stage times
   // The device was opened before the log file: say again what the sound is, into the file.
   if (auto* audio = world.system<AudioSystem>()) log(audio->status());
   window_->attach(world);
