@@ -131,7 +131,8 @@ struct PhysicsWorld::State {
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   std::map<unsigned long long, std::unique_ptr<WheelEntry>> wheels;
   std::unordered_map<const WheelCollider*, WheelEntry*> wheelOf;
-  std::map<BodyEntry*, std::unique_ptr<VehicleEntry>> vehicles;
+  // By the body's creation number: vehicles update in an order that does not depend on memory.
+  std::map<unsigned long long, std::unique_ptr<VehicleEntry>> vehicles;
   unsigned long long epoch = 1;  // bumped when bodies come or go
   struct Contact {
     PairKey key;

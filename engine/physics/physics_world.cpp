@@ -192,7 +192,7 @@ void PhysicsWorld::State::addBody(Rigidbody& rb) {
 void PhysicsWorld::State::removeBody(const Rigidbody& rb) {
   BodyEntry* b = bodyEntry(&rb);
   if (!b) return;
-  if (auto it = vehicles.find(b); it != vehicles.end()) {
+  if (auto it = vehicles.find(b->id); it != vehicles.end()) {
     for (WheelEntry* w : it->second->wheels) w->body = nullptr;
     vehicles.erase(it);
   }
@@ -225,7 +225,7 @@ void PhysicsWorld::State::removeWheel(const WheelCollider& w) {
   if (it == wheelOf.end()) return;
   WheelEntry* e = it->second;
   if (e->body)
-    if (auto v = vehicles.find(e->body); v != vehicles.end()) {
+    if (auto v = vehicles.find(e->body->id); v != vehicles.end()) {
       std::erase(v->second->wheels, e);
       v->second->dirty = true;
     }
@@ -491,7 +491,7 @@ void PhysicsWorld::State::rebuildBody(BodyEntry& b) {
   }
   b.body->setGravity(b.gravity && !b.kinematic ? dynamics->getGravity() : btVector3(0, 0, 0));
   b.dirty = false;
-  if (auto it = vehicles.find(&b); it != vehicles.end()) it->second->dirty = true;
+  if (auto it = vehicles.find(b.id); it != vehicles.end()) it->second->dirty = true;
 }
 
 void PhysicsWorld::State::writeBack() {

@@ -68,13 +68,13 @@ void PhysicsWorld::State::syncVehicles(bool unmoved) {
     BodyEntry* b = bodyAbove(w->wheel->gameObject());
     if (b != w->body) {
       if (w->body)
-        if (auto it = vehicles.find(w->body); it != vehicles.end()) {
+        if (auto it = vehicles.find(w->body->id); it != vehicles.end()) {
           std::erase(it->second->wheels, w.get());
           it->second->dirty = true;
         }
       w->body = b;
       if (b) {
-        auto& v = vehicles[b];
+        auto& v = vehicles[b->id];
         if (!v) {
           v = std::make_unique<VehicleEntry>();
           v->body = b;

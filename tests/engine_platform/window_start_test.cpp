@@ -5,14 +5,28 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/platform/window.h"
 
 namespace mw {
 namespace {
 
+// The GL driver keeps one-time allocations in modules it unloads at exit, which the leak
+// checker cannot name or suppress; allocations made while a GL window is open are not checked.
+struct DriverLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  DriverLeaksIgnored() { __lsan_disable(); }
+  ~DriverLeaksIgnored() { __lsan_enable(); }
+#endif
+};
+
 bool openWindow() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return false;
+  [[maybe_unused]] const DriverLeaksIgnored driverLeaks;
   WindowOptions o;
   o.width = 64;
   o.height = 64;
