@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "levelflow/StepHint.h"
 #include "levelflow/TaskItem.h"
 
 namespace mw {
@@ -32,7 +33,9 @@ void GuideArrow::describe(ClassBuilder<GuideArrow>& c) {
       .field("doneSound", &GuideArrow::doneSound, Names::Sound)
       .field("switchMargin", &GuideArrow::switchMargin)
       .field("turnCost", &GuideArrow::turnCost, Range::atLeast(0))
-      .field("faceCamera", &GuideArrow::faceCamera);
+      .field("faceCamera", &GuideArrow::faceCamera)
+      .field("behindHint", &GuideArrow::behindHint)
+      .field("behindAngle", &GuideArrow::behindAngle, Range{0, 180});
 }
 
 void GuideArrow::start() {
@@ -141,10 +144,30 @@ void GuideArrow::lateUpdate() {
     float yaw = std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg;
     transform().setEulerAngles(vec3(0, yaw, 0));
     if (faceCamera) turnFaceToCamera();
+    tellIfBehind(car->transform(), to);
+  } else {
+    tellIfBehind(transform(), transform().position());
   }
   // After the arrow has moved, since the puff is its child.
   growPuff(gameTime().deltaTime);
   if (doneNow) playDoneSound();
+}
+
+void GuideArrow::onDisable() {
+  if (toldBehind_) StepHint::say(*this, "");
+  toldBehind_ = false;
+}
+
+// Said when it changes, so what the level's steps say stays on the line meanwhile.
+void GuideArrow::tellIfBehind(const Transform& from, vec3 goal) {
+  vec3 heading = from.forward(), way = goal - from.position();
+  heading.y = way.y = 0;
+  const float lengths = glm::length(heading) * glm::length(way);
+  const bool behind = !behindHint.empty() && lengths > 1e-6f &&
+                      glm::dot(heading, way) / lengths < std::cos(behindAngle * kDeg2Rad);
+  if (behind == toldBehind_) return;
+  toldBehind_ = behind;
+  StepHint::say(*this, behind ? behindHint : std::string());
 }
 
 // Rolls the flat arrow about its own heading so its face turns to the camera: seen edge-on

@@ -60,9 +60,15 @@ class GuideArrow : public Behaviour {
   float turnCost = 0;
   /// Roll the arrow about its heading to show its face to the main camera.
   bool faceCamera = true;
+  /// Said on the hint line while the goal pointed at lies behind the vehicle (more than
+  /// `behindAngle` degrees off its heading), where the arrow points at the camera and reads
+  /// badly; "" says nothing.
+  std::string behindHint;
+  float behindAngle = 110;
 
   void start() override;
   void lateUpdate() override;
+  void onDisable() override;
 
   /// The goal pointed at, or nullptr when none is left.
   GameObject* target() const { return current_.get(); }
@@ -76,6 +82,7 @@ class GuideArrow : public Behaviour {
   void startPuff(vec3 at);
   void playDoneSound();
   void turnFaceToCamera();
+  void tellIfBehind(const Transform& from, vec3 goal);
   void growPuff(float dt);
   GameObject* nearestOpen(const Transform& from) const;
   float costTo(const Transform& from, vec3 goal) const;
@@ -92,6 +99,7 @@ class GuideArrow : public Behaviour {
   static constexpr float kNoPuff = -1;
   float puffAge_ = kNoPuff;
   vec3 puffAt_{0};
+  bool toldBehind_ = false;
 };
 
 }  // namespace mw

@@ -24,9 +24,26 @@ void StepHint::say(const Component& source, std::string text) {
 // Shown at once: a step said by a routine or a late call, after the line's own late call,
 // shows in the frame it is said, so no frame between two steps goes blank.
 void StepHint::put(const Component* source, std::string text) {
-  std::erase_if(said_, [&](const Said& s) { return s.source == source; });
-  if (!text.empty()) said_.push_back({source, std::move(text)});
+  keep(source, std::move(text));
   if (line && band) refresh();
+}
+
+void StepHint::keep(const Component* source, std::string text) {
+  auto mine = [&](const Said& s) { return s.source == source; };
+  if (auto was = std::find_if(said_.begin(), said_.end(), mine); was != said_.end()) {
+    if (text.empty()) takenBack_.push_back(*was);
+    said_.erase(was);
+  }
+  if (text.empty()) return;
+  auto back = std::find_if(takenBack_.begin(), takenBack_.end(), [&](const Said& s) { return mine(s) && s.text == text; });
+  if (back != takenBack_.end()) {
+    auto place = std::find_if(said_.begin(), said_.end(), [&](const Said& s) { return s.order > back->order; });
+    said_.insert(place, *back);
+    takenBack_.erase(back);
+    return;
+  }
+  takenBack_.clear();
+  said_.push_back({source, std::move(text), ++saidCount_});
 }
 
 const std::string& StepHint::text() const { return said_.empty() ? idle : said_.back().text; }

@@ -5,7 +5,9 @@
 // What it says comes from the level: the scene's `idle` text when no step says otherwise;
 // a `HintWhileActive` on an object that is there only during a step (the scene says it);
 // or a behaviour, with `StepHint::say(*this, "The excavator is loading the dumper")` and
-// `StepHint::say(*this, "")` when the step is over. The latest to speak is shown.
+// `StepHint::say(*this, "")` when the step is over. The latest to speak is shown; a text
+// taken back and said again with nothing new said in between (a panel the pause hid and
+// the resume brought back) keeps its old place.
 #include <string>
 #include <vector>
 
@@ -45,13 +47,19 @@ class StepHint : public Behaviour {
 
  private:
   void put(const Component* source, std::string text);
+  /// Files `text` for `source` in the order the line shows the texts.
+  void keep(const Component* source, std::string text);
   void refresh();
 
   struct Said {
     const Component* source;  // only compared, never used: a source may be gone
     std::string text;
+    unsigned long order;  // when it was first said
   };
-  std::vector<Said> said_;
+  std::vector<Said> said_;  // oldest first
+  /// Taken back since the last new text: said again, each goes back to its place.
+  std::vector<Said> takenBack_;
+  unsigned long saidCount_ = 0;
 };
 
 }  // namespace mw

@@ -113,8 +113,12 @@ int TimeController::timeLimit(int level, bool report) {
 // ---------------------------------------------------------------- level start
 
 // The class-wide progress outlives a scene load (Restart, Next); the card behind the
-// briefing counts from it before START runs the clock.
-void TimeController::awake() { Percentage = 0; }
+// briefing counts from it before START runs the clock, and shows the reward at stake.
+void TimeController::awake() {
+  Percentage = 0;
+  const char* text = cashText(levelNumber());
+  if (TextMesh* c = cash.get(); c && text) c->text = text;
+}
 
 void TimeController::start() {
   isfirsttime = true;

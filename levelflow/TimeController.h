@@ -74,7 +74,8 @@ class TimeController : public Behaviour {
   Ref<GameObject> dumperDoor;
   Ref<GameObject> conRoadParticle;
 
-  /// The level's load: its progress starts from none, before START starts the clock.
+  /// The level's load, while the mission panel is up: its progress starts from none and the
+  /// card shows its reward, before START starts the clock.
   void awake() override;
   /// Level start: at creation, or when the scene enables the behaviour later.
   void start() override;

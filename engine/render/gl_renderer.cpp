@@ -14,17 +14,18 @@
 #include "engine/render/frustum.h"
 #include "engine/render/mesh.h"
 #include "engine/render/raster_workers.h"
+#include "engine/render/sprite_sampling.h"
 #include "engine/render/textures.h"
 
 namespace mw {
 namespace {
 
-// One vertex shader for every program, handing each fragment shader what it reads. A
-// solid-coloured shape is lit per vertex, for a fraction of the work per pixel: a flat-faced
-// one keeps one colour per face (vFlatLit), which is what per-pixel lighting gives it; a round
-// one blends its vertices' colours (vSmoothLit), which under diffuse light alone looks as
-// per-pixel lighting does. Textured things are lit per pixel. VARYING(n) places an output
-// where a separately compiled fragment stage looks for it.
+// One vertex shader for every program, handing each fragment shader what it reads. Every
+// vertex is lit, for a fraction of the work of lighting each pixel: a flat-faced shape keeps
+// one colour per face (vFlatLit), which is what per-pixel lighting gives it; a round one blends
+// its vertices' colours (vSmoothLit), which under diffuse light alone looks as per-pixel
+// lighting does; textured things take the blended colour, which over a flat face is the same.
+// VARYING(n) places an output where a separately compiled fragment stage looks for it.
 const char* kVertexShader = R"(
 #ifdef SEPARATE_STAGES
 out gl_PerVertex { vec4 gl_Position; };
@@ -45,47 +46,35 @@ uniform vec3 uAmbient;
 uniform float uLit;
 VARYING(0) flat out vec4 vFlatLit;
 VARYING(1) out vec4 vSmoothLit;
-VARYING(2) flat out vec4 vColor;
-VARYING(3) out vec3 vNormal;
-VARYING(4) out vec2 vUv;
+VARYING(2) out vec2 vUv;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProj * (model * vec4(aPos, 1.0));
-  // The inverse transpose of the 3x3 part: the same normal for a fraction of a 4x4 inverse.
-  vec3 normal = transpose(inverse(mat3(model))) * aNormal;
   vec4 c = iColor;
   if (uLit > 0.5) {
+    // The inverse transpose of the 3x3 part: the same normal for a fraction of a 4x4 inverse.
+    vec3 normal = transpose(inverse(mat3(model))) * aNormal;
     float d = max(dot(normalize(normal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
   }
   vFlatLit = c;
   vSmoothLit = c;
-  vColor = iColor;
-  vNormal = normal;
   // Texture rows are stored top first.
   vUv = iUvRect.xy + vec2(aUv.x, 1.0 - aUv.y) * iUvRect.zw;
 }
 )";
 
-const char* kFragmentShader = R"(
+// Textured, text and see-through things.
+const char* kTexturedFragmentShader = R"(
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
 uniform float uFont;
-VARYING(2) flat in vec4 vColor;
-VARYING(3) in vec3 vNormal;
-VARYING(4) in vec2 vUv;
+VARYING(1) in vec4 vSmoothLit;
+VARYING(2) in vec2 vUv;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTex, vUv);
   if (uFont > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-  vec4 c = t * vColor;
-  if (uLit > 0.5) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
-  }
+  vec4 c = t * vSmoothLit;
   if (c.a < 0.004) discard;
   fragColor = c;
 }
@@ -187,6 +176,7 @@ struct GlRenderer::Batch {
   bool transparent = false;
   bool twoSided = false;
   bool painted = false;  // ground drawn first, with no depth test
+  bool magnified = false;  // no texel smaller than a pixel: level 0 alone gives the same picture
   std::size_t first = 0, count = 0;
 };
 
@@ -238,7 +228,7 @@ void GlRenderer::locate(Stage& s) {
 GlRenderer::Program& GlRenderer::program(Shading shading) {
   Program& p = programs_[static_cast<std::size_t>(shading)];
   if (p.fragment.id) return p;
-  const char* fragment = shading == Shading::Textured ? kFragmentShader
+  const char* fragment = shading == Shading::Textured ? kTexturedFragmentShader
                          : shading == Shading::Smooth ? kSmoothFragmentShader
                                                       : kFacetedFragmentShader;
 #ifndef __EMSCRIPTEN__
@@ -375,6 +365,7 @@ GlRenderer::~GlRenderer() {
   if (font_) glDeleteTextures(1, &font_->texture);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &instanceVbo_);
+  if (levelZeroSampler_) glDeleteSamplers(1, &levelZeroSampler_);
   for (const Program& p : programs_) {
     if (p.fragment.id) glDeleteProgram(p.fragment.id);
 #ifndef __EMSCRIPTEN__
@@ -432,9 +423,28 @@ unsigned GlRenderer::texture(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textureSizes_[id] = {img->width, img->height};
   }
   textures_[name] = id;
   return id;
+}
+
+bool GlRenderer::magnifiedOnScreen(const Prepared& p, const glm::mat4& viewProj, vec2 screenPixels) const {
+  auto size = textureSizes_.find(p.texture);
+  return size != textureSizes_.end() && texelsAtLeastAPixel(viewProj * p.d->model, size->second, screenPixels);
+}
+
+// Bilinear from level 0 alone: for sprites no smaller than their texture, the picture that
+// mipmapped sampling gives, without the software sampler's work of choosing levels.
+unsigned GlRenderer::levelZeroSampler() {
+  if (!levelZeroSampler_) {
+    glGenSamplers(1, &levelZeroSampler_);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  return levelZeroSampler_;
 }
 
 GlRenderer::GpuMesh& GlRenderer::mesh(Primitive shape, int detail) {
@@ -518,13 +528,15 @@ void GlRenderer::drawBatch(const Batch& b, const std::vector<Instance>& instance
                           reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(vec4)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, uvRect)));
-  const bool solid = b.texture == white_ && !b.font && !b.transparent;
-  Program& p = program(!solid ? Shading::Textured : isRound(b.mesh) ? Shading::Smooth : Shading::Faceted);
+  // See-through solid colours blend what the solid programs give: no texture read.
+  const bool textured = b.texture != white_ || b.font;
+  Program& p = program(textured ? Shading::Textured : isRound(b.mesh) ? Shading::Smooth : Shading::Faceted);
   use(p);
-  if (!solid) {
+  if (textured) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, b.texture);
     set(p.fragment, p.fragment.uFont, b.font ? 1.0f : 0.0f);
+    glBindSampler(0, b.magnified ? levelZeroSampler() : 0);
   }
   setLit(p, b.lit);
   if (b.twoSided) glDisable(GL_CULL_FACE);
@@ -593,6 +605,8 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     if (!(cam.cullingMask & (1u << (p.d->layer & 31)))) continue;
     if (p.radius >= 0 && !frustum.mayShow(p.centre, p.radius)) continue;
     if (p.d->kind == Drawable::Kind::Text && !font()) continue;
+    // Wholly see-through and untextured: blending it would change nothing.
+    if (p.clear && p.texture == white_ && p.d->kind != Drawable::Kind::Text && p.d->material.color.a < 0.004f) continue;
     float depth = (view * vec4(p.centre, 1)).z;
     int detail = p.round ? detailForPixelRadius(pixelsAcross(projection, r.w, p.roundRadius, depth)) : 0;
     (p.clear ? transparent : opaque).push_back({&p, detail, depth});
@@ -642,11 +656,14 @@ void GlRenderer::drawCamera(const Camera& cam, const std::vector<Prepared>& draw
     } else {
       key.lit = d.material.lit;
       key.twoSided = d.kind == Drawable::Kind::Sprite;
+      key.magnified = cam.orthographic && d.kind == Drawable::Kind::Sprite && key.texture != white_ &&
+                      magnifiedOnScreen(*it.p, viewProj, vec2(r.z, r.w));
     }
     bool same = !batches.empty() && batches.back().mesh == key.mesh && batches.back().detail == key.detail &&
                 batches.back().texture == key.texture && batches.back().lit == key.lit &&
                 batches.back().font == key.font && batches.back().transparent == key.transparent &&
-                batches.back().twoSided == key.twoSided && batches.back().painted == key.painted;
+                batches.back().twoSided == key.twoSided && batches.back().painted == key.painted &&
+                batches.back().magnified == key.magnified;
     if (!same) {
       key.first = instances.size();
       batches.push_back(key);
@@ -768,6 +785,7 @@ void GlRenderer::renderFrame(World& world) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   glUseProgram(0);
 #ifndef __EMSCRIPTEN__

@@ -84,6 +84,10 @@ class GlRenderer : public RenderBackend {
   std::vector<Prepared> prepare(const std::vector<Drawable>& drawables);
   void drawCamera(const Camera& cam, const std::vector<Prepared>& drawables, const Light* light);
   void drawBatch(const Batch& b, const std::vector<Instance>& instances);
+  bool magnifiedOnScreen(const Prepared& p, const glm::mat4& viewProj, vec2 screenPixels) const;
+  unsigned levelZeroSampler();
+  unsigned levelZeroSampler_ = 0;
+  std::map<unsigned, glm::ivec2> textureSizes_;  // of loaded textures, by GL name
   void appendText(const Drawable& d, std::vector<Instance>& out);
   void loadFont();
   Font* font();
@@ -104,7 +108,7 @@ class GlRenderer : public RenderBackend {
   };
   // Textured, text and see-through things; cheaper ones for solid colours, which are most of
   // the world on screen (no texture read, no discard, so hidden pixels are skipped early):
-  // lit per pixel for round shapes, per vertex for flat-faced ones.
+  // colours blended across round shapes, one a face on flat-faced ones. All light each vertex.
   enum class Shading { Textured, Smooth, Faceted };
   Program& program(Shading shading);
   std::string shaderHeader() const;

@@ -164,6 +164,28 @@ float Slider::valueAt(vec2 p) const {
   return minValue + t * (maxValue - minValue);
 }
 
+vec4 Slider::knobRect() const {
+  auto* rt = gameObject().getComponent<RectTransform>();
+  if (!rt) return vec4(0);
+  const vec4 r = rt->screenRect();
+  const float k = normalizedValue();
+  if (!vertical()) {
+    const float at = direction == Direction::LeftToRight ? r.z * k : r.z * (1 - k);
+    return {r.x + at - r.w / 2, r.y, r.w, r.w};
+  }
+  const float at = direction == Direction::TopToBottom ? r.w * k : r.w * (1 - k);
+  return {r.x, r.y + at - r.z / 4, r.z, r.z / 2};
+}
+
+bool Slider::reaches(vec2 p) const {
+  auto* rt = gameObject().getComponent<RectTransform>();
+  if (!rt) return false;
+  if (rt->contains(p)) return true;
+  const vec4 k = knobRect();
+  const float y = static_cast<float>(gameObject().world().screenHeight()) - p.y;
+  return p.x >= k.x && p.x <= k.x + k.z && y >= k.y && y <= k.y + k.w;
+}
+
 void registerUiClasses() {
   auto& r = ClassRegistry::instance();
   r.add<RectTransform>();
@@ -186,7 +208,8 @@ GameObject* uiElementAt(const World& world, vec2 p) {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     GameObject* o = *it;
     if (!enabledOn<Image>(o) && !enabledOn<Button>(o) && !enabledOn<Slider>(o)) continue;
-    if (o->getComponent<RectTransform>()->contains(p)) return o;
+    const Slider* slider = enabledOn<Slider>(o);
+    if (slider ? slider->reaches(p) : o->getComponent<RectTransform>()->contains(p)) return o;
   }
   return nullptr;
 }
@@ -301,14 +324,14 @@ std::vector<UiDraw> collectUiDraws(const World& world) {
         quad({r.x, y, r.z, h}, track);
         if (s->direction == Slider::Direction::LeftToRight) quad({r.x, y, at, h}, fill);
         else quad({r.x + at, y, r.z - at, h}, fill);
-        quad({r.x + at - r.w / 2, r.y, r.w, r.w}, knob);
+        quad(s->knobRect(), knob);
       } else {
         float w = std::max(4.0f, r.z * 0.3f), x = r.x + (r.z - w) / 2;
         float at = s->direction == Slider::Direction::TopToBottom ? r.w * k : r.w * (1 - k);
         quad({x, r.y, w, r.w}, track);
         if (s->direction == Slider::Direction::TopToBottom) quad({x, r.y, w, at}, fill);
         else quad({x, r.y + at, w, r.w - at}, fill);
-        quad({r.x, r.y + at - r.z / 4, r.z, r.z / 2}, knob);  // a handle across the track
+        quad(s->knobRect(), knob);
       }
     }
     for (Text* t : o->getComponents<Text>()) {

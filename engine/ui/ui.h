@@ -104,6 +104,12 @@ class Slider : public Component {
   float normalizedValue() const;
   /// The value under a pointer at `bottomUpPixel` on this slider's track.
   float valueAt(vec2 bottomUpPixel) const;
+  /// The knob, in top-down screen pixels: a handle across the track that overhangs its ends
+  /// at the minimum and the maximum.
+  vec4 knobRect() const;
+  /// Whether a press at `bottomUpPixel` takes the slider: on the track, or on the knob where
+  /// it overhangs an end.
+  bool reaches(vec2 bottomUpPixel) const;
 
  private:
   friend class UiSystem;

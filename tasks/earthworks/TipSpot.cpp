@@ -8,6 +8,7 @@
 
 #include "driving/CarController.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
 #include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
@@ -37,6 +38,8 @@ void TipSpot::describe(ClassBuilder<TipSpot>& c) {
       .field("maxTurn", &TipSpot::maxTurn, Range{0, 180})
       .field("nearDistance", &TipSpot::nearDistance, Range::atLeast(0))
       .field("reasonSeconds", &TipSpot::reasonSeconds, Range{0, 60})
+      .field("brakeSeconds", &TipSpot::brakeSeconds, Range{0, 10})
+      .field("rollingSpeed", &TipSpot::rollingSpeed, Range::atLeast(0))
       .field("offColor", &TipSpot::offColor)
       .field("onColor", &TipSpot::onColor)
       .method("tip", &TipSpot::tip);
@@ -59,11 +62,22 @@ TipSpot::Place TipSpot::place() const {
 std::string TipSpot::wayToFlag() const {
   const Transform& d = dumper->transform();
   const vec3 to = flat(transform().position() - d.position());
+  const float distance = glm::length(to);
   const float ahead = glm::dot(to, flat(d.forward())), right = glm::dot(to, flat(d.right()));
-  const std::string metres = std::to_string(std::max(1, static_cast<int>(std::lround(glm::length(to))))) + " m";
+  const std::string metres = std::to_string(std::max(1, static_cast<int>(std::lround(distance)))) + " m";
   const std::string side = std::abs(right) <= radius ? "" : right > 0 ? " on your right" : " on your left";
-  if (ahead < 0) return "Flag " + metres + " behind" + side + ": press R and back onto it";
-  return "Flag " + metres + " ahead" + side + ": drive onto it";
+  const std::string where = "Flag " + metres + (ahead < 0 ? " behind" : " ahead") + side;
+  // The loaded dumper rolls on for metres once the gas is let go: told to drive onto the
+  // flag, a new driver overshoots it, then overshoots again backing up.
+  const auto* body = dumper->gameObject().getComponent<Rigidbody>();
+  const vec3 v = body ? flat(body->velocity()) : vec3(0);
+  const float closing = distance > 1e-3f ? glm::dot(v, to) / distance : 0;
+  if (closing > rollingSpeed && distance - radius <= closing * brakeSeconds)
+    return where + ": brake now (S) to stop on it";
+  if (closing < -rollingSpeed) return where + ": brake (S), it is rolling away";
+  if (ahead >= 0) return where + (dumper->isForwardGear ? ": drive onto it" : ": press R and drive onto it");
+  // Already in reverse, another R would put it back in forward.
+  return where + (dumper->isForwardGear ? ": press R and back onto it" : ": back onto it");
 }
 
 // ---------------------------------------------------------------- the button

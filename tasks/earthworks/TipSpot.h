@@ -34,13 +34,18 @@ class TipSpot : public Behaviour {
   float nearDistance = 15;
   /// Seconds the line says why a tip off the spot was refused.
   float reasonSeconds = 3;
+  /// Rolling toward the flag, the line says to brake once it is this many seconds away.
+  float brakeSeconds = 1.5f;
+  /// Metres per second away from the flag above which the line says to brake first.
+  float rollingSpeed = 1;
   vec4 offColor{1, 0.42f, 0, 1};
   vec4 onColor{0.18f, 0.8f, 0.25f, 1};
 
   enum class Place { Away, Near, Turned, On };
   /// Where the dumper is from the flag now.
   Place place() const;
-  /// "Flag 6 m ahead: drive onto it": the way to the flag from the dumper, when it is near.
+  /// "Flag 6 m ahead: drive onto it": the way to the flag from the dumper, when it is near;
+  /// "brake now" while it rolls onto the flag faster than it would stop there.
   std::string wayToFlag() const;
 
   /// The TIP / CLOSE button: tips on the spot, closes a tipped body anywhere.

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "levelflow/StepHint.h"
+#include "levelflow/TaskKit.h"
 
 namespace mw {
 
@@ -26,6 +27,7 @@ void fillSand::describe(ClassBuilder<fillSand>& c) {
       .field("angle", &fillSand::angle)
       .field("inHeapHint", &fillSand::inHeapHint)
       .field("fullHint", &fillSand::fullHint)
+      .field("missedHint", &fillSand::missedHint)
       .classState(&fillSand::isfilled, false);
 }
 
@@ -76,6 +78,8 @@ void fillSand::update() {
     stone->transform().setLocalScale(vec3(8));
     isfilled = true;
     full_ = true;
+    missed_ = false;
+    sincePour_ = -1;
   }
   if (canDrop && tippedDown(angle) && isfilled) {
     canDrop = false;
@@ -83,12 +87,30 @@ void fillSand::update() {
     stone->transform().setLocalScale(vec3(0));
     stoneParticle->setActive(true);
     full_ = false;
+    sincePour_ = 0;
+    progressAtPour_ = task::progress();
   }
+  watchThePour();
   tellStep();
 }
 
+// A pour that lands on the target raises the progress within a moment; one that adds nothing
+// went beside it, and the player is told so rather than left with the empty-bucket hint.
+void fillSand::watchThePour() {
+  if (sincePour_ < 0) return;
+  if (task::progress() > progressAtPour_) {
+    sincePour_ = -1;
+    return;
+  }
+  sincePour_ += gameTime().deltaTime;
+  if (sincePour_ < kMissedAfter) return;
+  missed_ = true;
+  sincePour_ = -1;
+}
+
 void fillSand::tellStep() {
-  std::string now = full_ ? fullHint : canFill ? inHeapHint : std::string();
+  if (canFill) missed_ = false;
+  std::string now = full_ ? fullHint : canFill ? inHeapHint : missed_ ? missedHint : std::string();
   if (now == told_) return;
   told_ = now;
   StepHint::say(*this, std::move(now));

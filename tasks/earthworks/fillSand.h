@@ -25,6 +25,10 @@ class fillSand : public Behaviour {
   /// from behind the loader a player cannot see into the bucket.
   std::string inHeapHint;
   std::string fullHint;
+  /// Said when a pour has added nothing to the progress within `kMissedAfter` seconds (the
+  /// bucket was not over the target), until the bucket is in a heap again.
+  std::string missedHint;
+  static constexpr float kMissedAfter = 2;
 
   /// On the X component of the bucket's local rotation: about -20.7 degrees about X alone.
   static constexpr double kTilt = -0.18;
@@ -37,11 +41,20 @@ class fillSand : public Behaviour {
   void onTriggerEnter(Collider& other) override;
   void onTriggerExit(Collider& other) override;
 
+  /// What this bucket has on the hint line now ("" for nothing).
+  const std::string& step() const { return told_; }
+
  private:
   void chooseLoad(std::size_t child);
   void tellStep();
 
+  void watchThePour();
+
   bool full_ = false;
+  bool missed_ = false;
+  /// Seconds since the last pour, while it has added nothing; below zero when not watching.
+  float sincePour_ = -1;
+  int progressAtPour_ = 0;
   std::string told_;
 };
 

@@ -6,6 +6,7 @@
 #include "app/game_classes.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "levelflow/TaskKit.h"
 #include "tasks/earthworks/fillSand.h"
 #include "tests/support/task_scene.h"
 
@@ -136,6 +137,41 @@ TEST(FillSand, TheLoadFlagIsSharedBetweenBuckets) {
   f.moveTo("LoaderB", "out");
   EXPECT_TRUE(f.pour("LoaderB", "Concrete").activeSelf()) << "B never took a load, A's lets it pour";
   EXPECT_FLOAT_EQ(f.scale("LoaderA", "Sand"), 8);
+}
+
+// The hint line follows the bucket: in a heap, full, and after a pour that added nothing to
+// the progress within two seconds, the missed hint until the bucket is in a heap again. A
+// pour that raises the progress says nothing more.
+TEST(FillSand, APourThatAddsNothingSaysItMissedUntilTheNextHeap) {
+  Filling f;
+  f.a->inHeapHint = "In the heap";
+  f.a->fullHint = "Full";
+  f.a->missedHint = "Missed";
+  task::setProgress(0);
+  f.tilt("LoaderA", -30);
+  f.moveTo("LoaderA", "con");
+  EXPECT_EQ(f.a->step(), "In the heap");
+  f.tilt("LoaderA", 0);
+  EXPECT_EQ(f.a->step(), "Full");
+  f.moveTo("LoaderA", "out");
+  EXPECT_EQ(f.a->step(), "Full");
+  f.tilt("LoaderA", -30);
+  f.rt->stepFrames(110);
+  EXPECT_EQ(f.a->step(), "") << "the pour may still land";
+  f.rt->stepFrames(15);
+  EXPECT_EQ(f.a->step(), "Missed");
+  f.rt->stepFrames(300);
+  EXPECT_EQ(f.a->step(), "Missed") << "until the next heap";
+  f.moveTo("LoaderA", "con");
+  EXPECT_EQ(f.a->step(), "In the heap");
+
+  f.tilt("LoaderA", 0);
+  f.moveTo("LoaderA", "out");
+  f.tilt("LoaderA", -30);
+  task::addProgress(50);  // this one lands
+  f.rt->stepFrames(180);
+  EXPECT_EQ(f.a->step(), "");
+  task::setProgress(0);
 }
 
 TEST(FillSand, GuidesPulseInTheConcreteLevelAndTheirAbsenceKeepsTheOldFlag) {

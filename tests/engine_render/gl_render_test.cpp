@@ -369,5 +369,55 @@ TEST_F(GlScene, TextMeshDrawsItsTextAroundTheAnchor) {
   EXPECT_GT(count(p, 160, 320), 200);
 }
 
+// HUD sprites drawn larger than their texture show its texels, drawn smaller their average,
+// and a see-through solid colour blends over the world.
+TEST_F(GlScene, HudSpritesLargeAndSmallAndSeeThroughColours) {
+  const std::filesystem::path assets = std::filesystem::temp_directory_path() / "marlowick_sprite_probe";
+  std::filesystem::create_directories(assets / "textures");
+  const std::uint8_t halves[] = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};  // red | blue
+  ASSERT_TRUE(stbi_write_png((assets / "textures" / "halves.png").string().c_str(), 2, 2, 4, halves, 2 * 4));
+  std::vector<std::uint8_t> checks(16 * 16 * 4, 255);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if ((x + y) % 2)
+        for (int c = 0; c < 3; ++c) checks[static_cast<std::size_t>((y * 16 + x) * 4 + c)] = 0;
+  ASSERT_TRUE(stbi_write_png((assets / "textures" / "checks.png").string().c_str(), 16, 16, 4, checks.data(), 16 * 4));
+  const std::filesystem::path before = assetRoot();
+  setAssetRoot(assets);
+  clearTextureCache();
+
+  Camera* main = camera({0, 0, -5});
+  main->cullingMask = ~(1u << 9);
+  mesh("Wall", "box", {0, 0, 0}, {1, 0, 0, 1}, false)->size = {20, 20, 1};
+  MeshRenderer* veil = mesh("Veil", "box", {-1, 0, -2}, {1, 1, 1, 0.5f}, false);
+  veil->material.transparent = true;
+  // A HUD camera 24 pixels a unit (half its height, 5 units, over 120 pixels).
+  auto* hudObj = world->createObject("HUD Camera");
+  hudObj->transform().setPosition({200, 0, -5});
+  auto* hud = hudObj->addComponent<Camera>();
+  hud->orthographic = true;
+  hud->depth = 1;
+  hud->clearFlags = ClearFlags::Depth;
+  hud->cullingMask = 1u << 9;
+  auto sprite = [&](const char* name, const char* texture, vec3 at, vec2 size) {
+    auto* o = world->createObject(name);
+    o->layer = 9;
+    o->transform().setPosition(at);
+    auto* s = o->addComponent<SpriteRenderer>();
+    s->sprite = texture;
+    s->size = size;
+  };
+  sprite("Large", "halves", {200 + 2, 2, 0}, {4, 2});      // 96 x 48 pixels from 2 x 2 texels
+  sprite("Small", "checks", {200 + 2, -2, 0}, {0.25f, 0.25f});  // 6 pixels from 16 texels
+  Pixels p = frame("render_hud_sprites.png");
+  EXPECT_TRUE(colourAt(p, 208 - 40, 120 + 48, kRed));  // the texels themselves, not a blur of them
+  EXPECT_TRUE(colourAt(p, 208 + 40, 120 + 48, {0, 0, 255, 255}));
+  EXPECT_TRUE(colourAt(p, 208, 120 - 48, {128, 128, 128, 255}));  // black and white averaged
+  EXPECT_TRUE(colourAt(p, 160 - 69, 120, {255, 128, 128, 255}));  // half white over the red wall
+  setAssetRoot(before);
+  clearTextureCache();
+  std::filesystem::remove_all(assets);
+}
+
 }  // namespace
 }  // namespace mw

@@ -213,6 +213,24 @@ TEST_F(UiPresses, SlidersRunInTheirDirection) {
   }
 }
 
+// The knob overhangs the track's end at the minimum: a press on that part takes the slider
+// as one on the track does; a press just beyond the knob takes nothing.
+TEST_F(UiPresses, APressOnTheKnobBeyondTheTracksEndTakesTheSlider) {
+  GameObject* o = world.createObject("Arm", world.findPath("Canvas"));
+  add<RectTransform>(o)->rect = {100, 40, 40, 400};  // screen x 200..280, y 80..880 top-down
+  auto* s = add<Slider>(o);
+  s->direction = Slider::Direction::TopToBottom;
+  s->maxValue = 4;
+  EXPECT_EQ(collectUiDraws(world).back().rect, vec4(200, 60, 80, 40)) << "the knob at the minimum";
+  for (float topDown : {50.0f, 70.0f}) {
+    mouse(InputEvent::Kind::MouseDown, {240, 960 - topDown});
+    mouse(InputEvent::Kind::MouseMove, {240, 960 - 480});
+    mouse(InputEvent::Kind::MouseUp, {240, 960 - 480});
+    EXPECT_FLOAT_EQ(s->value(), topDown < 60 ? 0 : 2) << "pressed at " << topDown;
+  }
+  EXPECT_EQ(uiElementAt(world, {240, 960 - 70}), nullptr) << "the knob has moved down with the value";
+}
+
 TEST_F(UiPresses, CanvasDrawsScaleTheReferenceLayout) {
   Button* b = button("Next", {100, 50, 200, 100}, "Btn_Next");
   b->gameObject().getComponent<Image>()->fillAmount = 0.25f;

@@ -52,6 +52,43 @@ TEST_F(HudKitTest, TheLatestHintIsShownAndTakingItBackShowsTheOneBefore) {
   EXPECT_FALSE(rt().find(StepHint::kPath)->getComponent<Image>()->enabled());
 }
 
+// A panel that the pause hides and the resume brings back keeps its hint's place: an older
+// step's text does not come back over a newer one. Taken back and said again after a new
+// text, it is the latest again.
+TEST_F(HudKitTest, APanelBroughtBackByTheResumeKeepsItsHintsPlace) {
+  extraObjects = R"(, { "name": "Sliders", "components": [ { "type": "HintWhileActive", "text": "Drag ARM" } ] },
+                     { "name": "Lamp", "active": false, "components": [ { "type": "HintWhileActive", "text": "Hooked" } ] })";
+  load(4);
+  hint().idle = "Drive over the mounds";
+  level.dialogs->joyStick1 = rt().find("Sliders");
+  frames(1);
+  EXPECT_EQ(line().text, "Drag ARM");
+  rt().find("Lamp")->setActive(true);
+  frames(1);
+  EXPECT_EQ(line().text, "Hooked");
+  for (int pause = 0; pause < 2; ++pause) {
+    pressOnHud(level.pause);
+    EXPECT_FALSE(rt().find("Sliders")->activeSelf()) << "the pause hides the panel";
+    level.dialogs->Btn_Resume();
+    frames(1);
+    EXPECT_TRUE(rt().find("Sliders")->activeSelf());
+    EXPECT_EQ(line().text, "Hooked") << "after resume " << pause;
+  }
+  rt().find("Lamp")->setActive(false);
+  frames(1);
+  EXPECT_EQ(line().text, "Drag ARM");
+
+  rt().find("Sliders")->setActive(false);
+  StepHint::say(*level.clock, "Loading");
+  rt().find("Sliders")->setActive(true);
+  frames(1);
+  EXPECT_EQ(line().text, "Drag ARM") << "said after a new text";
+  StepHint::say(*level.clock, "");
+  rt().find("Sliders")->setActive(false);
+  frames(1);
+  EXPECT_EQ(line().text, "Drive over the mounds") << "the idle text underneath";
+}
+
 // A step said by a routine or a late call, after the line's own late call, shows at once:
 // a hand-over that takes one text back and says the next leaves no blank frame.
 TEST_F(HudKitTest, AStepShowsInTheFrameItIsSaid) {

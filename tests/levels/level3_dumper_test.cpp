@@ -10,6 +10,7 @@
 
 #include "driving/CarController.h"
 #include "engine/core/settings_store.h"
+#include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
 #include "engine/runtime/runtime.h"
 #include "levelflow/GameDialogs.h"
@@ -153,6 +154,41 @@ TEST_F(Level3Dumper, TheFlagTurnsGreenUnderTheDumperAndOtherwiseSaysWhichWayItIs
     EXPECT_EQ(vec3(post), vec3(c.green ? spot.onColor : spot.offColor)) << at;
     EXPECT_EQ(vec3(ring), vec3(post)) << at;
     EXPECT_EQ(ring.a, ringBefore.a) << "the ring stays see-through";
+  }
+}
+
+// The loaded dumper rolls on for metres: rolling onto the flag the line says to brake in time,
+// rolling away from it to brake first, and in reverse it never asks for another R (which
+// would put the dumper back in forward).
+TEST_F(Level3Dumper, TheWayToTheFlagSaysToBrakeWhileRollingAndKnowsTheGear) {
+  handOver();
+  const TipSpot& spot = *rt().find("Markers/FinalDes")->getComponent<TipSpot>();
+  GameObject& dumper = *rt().find("Dumper");
+  auto& car = *dumper.getComponent<CarController>();
+  auto& body = *dumper.getComponent<Rigidbody>();
+  struct Case {
+    float ahead, speed;  // metres to the flag, and metres per second along the dumper's forward
+    bool forwardGear;
+    const char* way;
+  };
+  const Case cases[] = {
+      {6, 0, true, "Flag 6 m ahead: drive onto it"},
+      {6, 0.5f, true, "Flag 6 m ahead: drive onto it"},
+      {6, 2, true, "Flag 6 m ahead: drive onto it"},
+      {6, 4, true, "Flag 6 m ahead: brake now (S) to stop on it"},
+      {-6, -4, false, "Flag 6 m behind: brake now (S) to stop on it"},
+      {-6, 4, true, "Flag 6 m behind: brake (S), it is rolling away"},
+      {6, -2, false, "Flag 6 m ahead: brake (S), it is rolling away"},
+      {-6, 0, true, "Flag 6 m behind: press R and back onto it"},
+      {-6, 0, false, "Flag 6 m behind: back onto it"},
+      {-6, -0.5f, false, "Flag 6 m behind: back onto it"},
+      {6, 0, false, "Flag 6 m ahead: press R and drive onto it"},
+  };
+  for (const Case& c : cases) {
+    flagAt(0, c.ahead);
+    car.isForwardGear = c.forwardGear;
+    body.setVelocity(c.speed * dumper.transform().forward());
+    EXPECT_EQ(spot.wayToFlag(), c.way) << c.ahead << " m, " << c.speed << " m/s, forward " << c.forwardGear;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/renderers.h"
 #include "engine/ui/ui.h"
 #include "levelflow/GameDialogs.h"
+#include "levelflow/StepHint.h"
 #include "levelflow/TimeController.h"
 #include "tasks/earthworks/smoothSand.h"
 #include "tests/support/level_test.h"
@@ -90,6 +91,25 @@ TEST_F(Level4Scene, SitePlanAndWiring) {
 
 // The pads live under their own camera, outside the dialogs' canvas: the dialogs hide them
 // with the rest of the control panel, so nothing shows or answers through a dialog.
+// Turned away from every mound, the arrow would point at the camera: the hint line says the
+// next mound is behind and how to get round to it, and takes that back once it is ahead.
+TEST_F(Level4Scene, TheHintLineSaysWhenTheNextMoundIsBehindTheRoller) {
+  Runtime& rt = this->rt();
+  ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();
+  rt.step();
+  pressStart(rt);
+  const StepHint& hint = *rt.find(StepHint::kPath)->getComponent<StepHint>();
+  EXPECT_EQ(hint.text(), "Drive over the mounds to flatten them");
+  Transform& roller = rt.find("Roller")->transform();
+  const quat facing = roller.rotation();
+  roller.setRotation(facing * glm::angleAxis(glm::radians(180.0f), vec3(0, 1, 0)));
+  rt.step();
+  EXPECT_EQ(hint.text(), "The next mound is behind you: steer round in a wide turn");
+  roller.setRotation(facing);
+  rt.step();
+  EXPECT_EQ(hint.text(), "Drive over the mounds to flatten them");
+}
+
 TEST_F(Level4Scene, DialogsHideThePadsAndResumeBringsThemBack) {
   Runtime& rt = this->rt();
   ASSERT_TRUE(rt.loadScene(4)) << rt.lastError();

@@ -276,7 +276,7 @@ const LevelRow kRows[] = {
      {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft", "CraneUI/Fix", "CraneUI/Rope",
       "CraneUI/Arm"},
      noWatch,
-     {"Drive to the yellow mark", "Drag ARM out", "Pillar hooked"}},
+     {"Drive to the yellow mark", "Drag ARM to bring the hook", "Hooked"}},
     {8, "Carry the two slab bundles with\nthe lifter into the craft machine:\nit builds the walls and the roof.",
      {"Lifter", "Pads", "controllers/Views/btnLeft", "controllers/Clock", "controllers/Cash"}, 350, 1800, 0.6 * 350, 1,
      "2 bundles", {"Pads/Gas", "Pads/Brake", "Pads/Gear", "Pads/SteerLeft", "Pads/SteerRight", "Pads/CabView", "controllers/Views/btnLeft"},
@@ -372,8 +372,12 @@ class LevelPromises : public test::LevelTest, public ::testing::WithParamInterfa
 };
 
 TEST_P(LevelPromises, OpensBehindItsMissionPanelUntilStartIsPressed) {
+  TimeController::Percentage = 100;  // the level played before was won
+  load(row().level);
   rt().stepFrames(800);  // the text is typed a letter at a time
   EXPECT_TRUE(shown("Mission/MD"));
+  EXPECT_EQ(cardCount(), countOf(row().count, false)) << "the card counts this level, not the last one";
+  EXPECT_EQ(rt().find("controllers/Cash")->getComponent<TextMesh>()->text, std::to_string(row().reward) + "$");
   EXPECT_EQ(rt().find("Mission/MD/MissionText")->getComponent<TextMesh>()->text, row().missionText);
   for (const char* held : row().heldBack) EXPECT_FALSE(shown(held)) << held;
   EXPECT_FALSE(clock().enabled());
