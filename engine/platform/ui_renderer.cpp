@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/shader_build.h"
 
 namespace mw {
 
@@ -60,20 +60,6 @@ out vec4 fragColour;
 void main() { fragColour = vColour; }
 )";
 
-unsigned compile(unsigned kind, const std::string& source) {
-  unsigned s = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  int ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[512] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    log(std::string("UI shader does not compile: ") + info);
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -138,17 +124,9 @@ UiRenderer::Program& UiRenderer::program(bool flat) {
   Program& p = flat ? flat_ : textured_;
   if (p.id) return p;
   const std::string version = gles_ ? "#version 300 es\n" : "#version 330 core\n";
-  unsigned vs = compile(GL_VERTEX_SHADER, version + kVertex);
-  unsigned fs = compile(GL_FRAGMENT_SHADER, version + (flat ? kFlat : kTextured));
-  p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
-  glLinkProgram(p.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  int ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) log("UI shader does not link");
+  unsigned vs = compileShader(GL_VERTEX_SHADER, version + kVertex, "UI");
+  unsigned fs = compileShader(GL_FRAGMENT_SHADER, version + (flat ? kFlat : kTextured), "UI");
+  p.id = linkShaders(vs, fs, "UI");
   p.projection = glGetUniformLocation(p.id, "projection");
   glUseProgram(p.id);
   if (!flat) glUniform1i(glGetUniformLocation(p.id, "image"), 0);

@@ -14,6 +14,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/mesh.h"
 #include "engine/render/raster_workers.h"
+#include "engine/render/shader_build.h"
 #include "engine/render/sprite_sampling.h"
 #include "engine/render/textures.h"
 
@@ -93,20 +94,6 @@ out vec4 fragColor;
 void main() { fragColor = vSmoothLit; }
 )";
 
-unsigned compile(GLenum type, const std::string& src) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char msg[1024] = {};
-    glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
-    log(std::string("shader compile failed: ") + msg);
-  }
-  return s;
-}
 
 constexpr float kFontPixels = 48;
 constexpr float kBackdropSize = 50;  // metres
@@ -193,22 +180,12 @@ std::string GlRenderer::shaderHeader() const {
 }
 
 namespace {
-bool linked(unsigned program) {
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char msg[1024] = {};
-    glGetProgramInfoLog(program, sizeof msg, nullptr, msg);
-    log(std::string("shader link failed: ") + msg);
-  }
-  return ok != 0;
-}
 
 #ifndef __EMSCRIPTEN__
 unsigned separateStage(GLenum type, const std::string& src) {
   const char* text = src.c_str();
   unsigned id = glCreateShaderProgramv(type, 1, &text);
-  linked(id);
+  shaderLinked(id, "World");
   return id;
 }
 #endif
@@ -245,15 +222,9 @@ GlRenderer::Program& GlRenderer::program(Shading shading) {
     return p;
   }
 #endif
-  GLuint vs = compile(GL_VERTEX_SHADER, shaderHeader() + kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, shaderHeader() + fragment);
-  p.fragment.id = glCreateProgram();
-  glAttachShader(p.fragment.id, vs);
-  glAttachShader(p.fragment.id, fs);
-  glLinkProgram(p.fragment.id);
-  linked(p.fragment.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  GLuint vs = compileShader(GL_VERTEX_SHADER, shaderHeader() + kVertexShader, "World");
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, shaderHeader() + fragment, "World");
+  p.fragment.id = linkShaders(vs, fs, "World");
   locate(p.fragment);
   return p;
 }
