@@ -91,18 +91,24 @@ Row pairRow(std::string name, std::string unit, const PairResult& p, std::string
   return r;
 }
 
-Row fpsRow(std::string name, std::vector<double> fps, double bound) {
+// A row judged on the median of its own figures against a bound, e.g. "<= 50 ms", ">= 60 fps".
+Row boundRow(std::string name, std::string unit, std::vector<double> figures, bool atMost, double bound, int decimals,
+             const char* boundUnit) {
   Row r;
   r.name = std::move(name);
-  r.unit = "fps";
-  r.ours = spreadOf(std::move(fps));
+  r.unit = std::move(unit);
+  r.ours = spreadOf(std::move(figures));
   char goal[32];
-  std::snprintf(goal, sizeof goal, ">= %.0f fps", bound);
+  std::snprintf(goal, sizeof goal, "%s %.*f %s", atMost ? "<=" : ">=", decimals, bound, boundUnit);
   r.goal = goal;
   r.measured = r.ours.median;
   r.judged = true;
-  r.holds = r.measured >= bound;
+  r.holds = atMost ? r.measured <= bound : r.measured >= bound;
   return r;
+}
+
+Row fpsRow(std::string name, std::vector<double> fps, double bound) {
+  return boundRow(std::move(name), "fps", std::move(fps), false, bound, 0, "fps");
 }
 
 // Wall-clock rows: the game's window on two processors (these are not CPU time of one thread),
@@ -170,16 +176,11 @@ void windowRows(std::vector<Row>& rows, const std::string& filter) {
       ms.push_back(f.firstFrameMs);
     }
     Row r;
-    r.name = cold;
     if (!error.empty()) {
+      r.name = cold;
       r.note = "failed: " + error;
     } else {
-      r.unit = "ms";
-      r.ours = spreadOf(ms);
-      r.goal = "<= 250 ms";
-      r.measured = r.ours.median;
-      r.judged = true;
-      r.holds = r.measured <= 250;
+      r = boundRow(cold, "ms", ms, true, 250, 0, "ms");
     }
     rows.push_back(r);
   }
@@ -302,27 +303,12 @@ int main(int argc, char** argv) {
       loads.push_back(last.loadMs);
     }
     if (!last.loaded) continue;  // not landed yet
-    Row r;
-    r.name = name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames" +
-             (last.finished ? "" : last.bot ? ", NOT WON" : ", clock still running");
-    r.unit = "ms/frame";
-    r.ours = spreadOf(ms);
-    char goal[32];
-    std::snprintf(goal, sizeof goal, "<= %.2f ms", bound);
-    r.goal = goal;
-    r.measured = r.ours.median;
-    r.judged = true;
-    r.holds = r.measured <= bound && last.finished;
+    Row r = boundRow(name + (last.bot ? " with its bot" : " (no bot)") + ", " + std::to_string(last.frames) + " frames" +
+                         (last.finished ? "" : last.bot ? ", NOT WON" : ", clock still running"),
+                     "ms/frame", ms, true, bound, 2, "ms");
+    r.holds = r.holds && last.finished;
     rows.push_back(r);
-    Row load;
-    load.name = name + " loads (and makes its first frame)";
-    load.unit = "ms";
-    load.ours = spreadOf(loads);
-    load.goal = "<= 50 ms";
-    load.measured = load.ours.median;
-    load.judged = true;
-    load.holds = load.measured <= 50;
-    rows.push_back(load);
+    rows.push_back(boundRow(name + " loads (and makes its first frame)", "ms", loads, true, 50, 0, "ms"));
   }
 
   windowRows(rows, filter);
