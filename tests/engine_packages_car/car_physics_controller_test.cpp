@@ -220,5 +220,37 @@ TEST_F(CarSampleOnAndroid, FingersDriveAndTheLaterPedalDecidesTheFlag) {
   EXPECT_EQ(car().gasInput(), 0);
 }
 
+TEST_F(CarSampleOnAndroid, LeftAndRightShowOnlyInTheirOwnModeAndWhatTheGameHidStaysHidden) {
+  auto shown = [&](const char* name) { return rt().find(std::string("Controls/") + name)->getComponent<Image>()->enabled(); };
+  frames(1);
+  ASSERT_TRUE(shown("left") && shown("right"));
+  for (bool tilt : {false, true}) {
+    SCOPED_TRACE(tilt ? "tilt" : "wheel");
+    (tilt ? car().steerByAccelerometer : car().steerByWheel) = true;
+    frames(1);
+    EXPECT_FALSE(shown("left") || shown("right")) << "the wheel is drawn where they sit";
+    (tilt ? car().steerByAccelerometer : car().steerByWheel) = false;
+    frames(1);
+    EXPECT_TRUE(shown("left") && shown("right"));
+  }
+
+  // Shown again by the game under the wheel (a driver boarding): put away once more.
+  car().steerByWheel = true;
+  frames(1);
+  rt().find("Controls/left")->getComponent<Image>()->setEnabled(true);
+  frames(1);
+  EXPECT_FALSE(shown("left"));
+
+  // Hidden by the game itself: the button mode does not bring them back.
+  car().steerByWheel = false;
+  frames(1);
+  for (const char* name : {"left", "right"}) rt().find(std::string("Controls/") + name)->getComponent<Image>()->setEnabled(false);
+  car().steerByWheel = true;
+  frames(1);
+  car().steerByWheel = false;
+  frames(1);
+  EXPECT_FALSE(shown("left") || shown("right"));
+}
+
 }  // namespace
 }  // namespace mw

@@ -184,7 +184,25 @@ void CarPhysicsController::placeWheelModels() {
 
 void CarPhysicsController::onGUI() {
   if (canControl && onScreenControls && mobileControls && controlRequests) controlRequests(steerByAccelerometer, steerByWheel);
+  if (canControl && onScreenControls && mobileControls) putSteerButtonsAway(steerByAccelerometer || steerByWheel);
   if (steerByWheel && onScreenControls && mobileControls && !controlsHeldByGame()) steeringWheel.draw(world());
+}
+
+// The left and right buttons steer only in their own mode; under the wheel, which is drawn
+// where they sit, or with tilt they are hidden. Only buttons it hid itself come back, so a
+// game that keeps them hidden for its own reasons is left alone.
+void CarPhysicsController::putSteerButtonsAway(bool away) {
+  if (!away && !steerButtonsPutAway_) return;
+  for (CarButton* b : {&left, &right}) {
+    Image* image = b->object ? b->object->getComponent<Image>() : nullptr;
+    if (!image) continue;
+    if (!away) image->setEnabled(true);
+    else if (image->enabled()) {  // shown again by the game (a driver boarding) under the wheel
+      image->setEnabled(false);
+      steerButtonsPutAway_ = true;
+    }
+  }
+  if (!away) steerButtonsPutAway_ = false;
 }
 
 // ---- parts ----

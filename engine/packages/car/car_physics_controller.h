@@ -71,6 +71,9 @@ class CarPhysicsController : public Behaviour {
   float forwardSpeedKmh() const;
 
  private:
+  // Left and right were shown until another mode hid them: the button mode brings them back.
+  bool steerButtonsPutAway_ = false;
+  void putSteerButtonsAway(bool away);
   Rigidbody& body() const;
   WheelCollider& wheel(std::size_t i) const;
   float steerTarget(bool held);
